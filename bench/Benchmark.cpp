@@ -1,0 +1,3 @@
+#include "engine/QuorvelProcessor.h"
+
+int main() { return 0; }

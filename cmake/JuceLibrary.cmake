@@ -1,0 +1,30 @@
+# A static library that compiles the given JUCE modules once and hands their include paths and
+# definitions on to whatever links it, so that no other target compiles the framework again.
+include_guard(GLOBAL)
+
+find_package(PkgConfig REQUIRED)
+if(NOT WIN32)
+    # Debian's JUCE has its bundled codecs and image libraries removed: use the system's.
+    pkg_check_modules(QUORVEL_SYSTEM_LIBS REQUIRED IMPORTED_TARGET flac libpng libjpeg zlib)
+endif()
+
+function(quorvel_add_juce_library target)
+    cmake_parse_arguments(ARG "" "" "MODULES;DEFINITIONS" ${ARGN})
+    add_library(${target} STATIC)
+    target_link_libraries(${target}
+        PRIVATE ${ARG_MODULES}
+        PUBLIC juce::juce_recommended_config_flags)
+    target_compile_definitions(${target} PUBLIC
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_USE_OGGVORBIS=0
+        JUCE_USE_FLAC=1
+        ${ARG_DEFINITIONS})
+    target_include_directories(${target} INTERFACE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} INTERFACE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+    if(NOT WIN32)
+        target_link_libraries(${target} PUBLIC PkgConfig::QUORVEL_SYSTEM_LIBS)
+    endif()
+endfunction()

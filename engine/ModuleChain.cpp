@@ -1,0 +1,197 @@
+#include "engine/ModuleChain.h"
+
+namespace quorvel
+{
+namespace
+{
+    // Stands in for a module whose signal path is not built yet.
+    class PassThroughModule final : public Module
+    {
+    public:
+        PassThroughModule (juce::AudioProcessorValueTreeState& parameters, const juce::String& powerId)
+            : Module (parameters, powerId)
+        {
+        }
+
+        void prepare (const juce::dsp::ProcessSpec&) override {}
+        void reset() override {}
+        void process (juce::AudioBuffer<float>&) override {}
+    };
+
+    void copyOrClear (juce::AudioBuffer<float>& destination, const juce::AudioBuffer<float>& source, int numSamples)
+    {
+        const int channels = juce::jmin (destination.getNumChannels(), source.getNumChannels());
+        if (source.hasBeenCleared())
+        {
+            destination.clear (0, numSamples);
+            return;
+        }
+        for (int c = 0; c < channels; ++c)
+            destination.copyFrom (c, 0, source, c, 0, numSamples);
+    }
+} // namespace
+
+ModuleChain::ModuleChain (juce::AudioProcessorValueTreeState& parameters)
+{
+    modules[0] = std::make_unique<PassThroughModule> (parameters, "noiseOn");
+    modules[1] = std::make_unique<PassThroughModule> (parameters, "satOn");
+    modules[2] = std::make_unique<PassThroughModule> (parameters, "crushOn");
+    modules[3] = std::make_unique<PassThroughModule> (parameters, "trOn");
+}
+
+ModuleChain::~ModuleChain() = default;
+
+void ModuleChain::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    const int channels = (int) spec.numChannels;
+    const int maximumBlock = (int) spec.maximumBlockSize;
+
+    if (dry.getNumChannels() != channels || dry.getNumSamples() != maximumBlock)
+        dry.setSize (channels, maximumBlock);
+
+    captureBefore.assign ((size_t) maximumBlock, 0.0f);
+    captureAfter.assign ((size_t) maximumBlock, 0.0f);
+    moduleTap.prepare (spec.sampleRate);
+
+    for (size_t i = 0; i < numModules; ++i)
+    {
+        modules[i]->prepare (spec);
+        latencies[i] = modules[i]->getLatencySamples();
+
+        if (latencies[i] > 0)
+        {
+            delays[i].setMaximumDelayInSamples (latencies[i]);
+            delays[i].prepare (spec);
+            delays[i].setDelay ((float) latencies[i]);
+        }
+
+        ramps[i].reset ((int) std::floor (0.01 * spec.sampleRate));
+        ramps[i].setCurrentAndTargetValue (modules[i]->power->load() >= 0.5f ? 1.0f : 0.0f);
+    }
+}
+
+void ModuleChain::reset()
+{
+    for (size_t i = 0; i < numModules; ++i)
+    {
+        modules[i]->reset();
+        if (latencies[i] > 0)
+            delays[i].reset();
+    }
+}
+
+ModuleOrder ModuleChain::getOrder() const noexcept { return unpackOrder (order.load (std::memory_order_relaxed)); }
+
+void ModuleChain::setOrder (const ModuleOrder& indices) noexcept
+{
+    if (isValidModuleOrder (indices))
+        order.store (quorvel::packOrder (indices), std::memory_order_relaxed);
+}
+
+int ModuleChain::getTotalLatency() const noexcept
+{
+    int total = 0;
+    for (const int latency : latencies)
+        total += latency;
+    return total;
+}
+
+void ModuleChain::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto runOrder = getOrder();
+    const int shown = moduleTap.source.load (std::memory_order_relaxed);
+    const int m = juce::jmin (buffer.getNumSamples(), (int) captureBefore.size());
+
+    int before = 0;
+    bool captured = false;
+
+    for (const int index : runOrder)
+    {
+        if (index == shown)
+        {
+            mixToMono (buffer, captureBefore);
+            processModule (index, buffer);
+            mixToMono (buffer, captureAfter);
+            moduleTap.latency.store (latencies[(size_t) index], std::memory_order_relaxed);
+            // The captured samples carry the bar phase of the input they came from.
+            moduleTap.push (captureBefore.data(), captureAfter.data(), m,
+                            phaseStart - (double) before * phaseIncrement, phaseIncrement);
+            captured = true;
+        }
+        else
+        {
+            if (! captured)
+                before += latencies[(size_t) index];
+            processModule (index, buffer);
+        }
+    }
+}
+
+void ModuleChain::processModule (int index, juce::AudioBuffer<float>& buffer) noexcept
+{
+    auto& module = *modules[(size_t) index];
+    auto& ramp = ramps[(size_t) index];
+    const int latency = latencies[(size_t) index];
+    const int n = buffer.getNumSamples();
+    const int channels = juce::jmin (buffer.getNumChannels(), dry.getNumChannels());
+
+    const bool wasFullyOff = ! ramp.isSmoothing() && ramp.getCurrentValue() == 0.0f;
+    ramp.setTargetValue (module.power->load (std::memory_order_relaxed) >= 0.5f ? 1.0f : 0.0f);
+
+    const bool moving = ramp.isSmoothing();
+    const bool fullyOn = ! moving && ramp.getCurrentValue() == 1.0f;
+    const bool fullyOff = ! moving && ramp.getCurrentValue() == 0.0f;
+
+    // A module coming back from fully off starts from clean state, not from whatever it held.
+    if (wasFullyOff && ! fullyOff)
+        module.reset();
+
+    if (latency == 0)
+    {
+        if (fullyOff)
+            return;
+        if (fullyOn)
+        {
+            module.process (buffer);
+            return;
+        }
+    }
+
+    copyOrClear (dry, buffer, n);
+
+    if (latency > 0)
+    {
+        // Runs in every block, on or off, so the compensation delay always holds current history.
+        auto& delay = delays[(size_t) index];
+        for (int c = 0; c < channels; ++c)
+        {
+            float* samples = dry.getWritePointer (c);
+            for (int i = 0; i < n; ++i)
+            {
+                delay.pushSample (c, samples[i]);
+                samples[i] = delay.popSample (c);
+            }
+        }
+    }
+
+    if (fullyOff)
+    {
+        copyOrClear (buffer, dry, n);
+        return;
+    }
+
+    module.process (buffer);
+    if (fullyOn)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float r = ramp.getNextValue();
+        for (int c = 0; c < channels; ++c)
+        {
+            const float d = dry.getSample (c, i);
+            buffer.setSample (c, i, (buffer.getSample (c, i) - d) * r + d);
+        }
+    }
+}
+} // namespace quorvel

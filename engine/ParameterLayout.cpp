@@ -1,0 +1,114 @@
+#include "engine/ParameterLayout.h"
+
+#include "engine/ParameterTexts.h"
+
+#include <cmath>
+
+namespace quorvel
+{
+namespace
+{
+    using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
+
+    void addFloat (Layout& layout, const juce::String& id, const juce::String& name,
+                   juce::NormalisableRange<float> range, float defaultValue,
+                   const juce::AudioParameterFloatAttributes& attributes)
+    {
+        std::function<float (const juce::String&)> parse = attributes.getValueFromStringFunction();
+        if (! parse)
+            parse = leadingNumber;
+
+        // Typed or host-given text never gives a parameter a value outside its range or a non-finite one.
+        const auto bounded = attributes.withValueFromStringFunction (
+            boundedParser (std::move (parse), range.start, range.end, defaultValue));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range,
+                                                                 defaultValue, bounded));
+    }
+
+    void addBool (Layout& layout, const juce::String& id, const juce::String& name, bool defaultValue)
+    {
+        layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, defaultValue));
+    }
+
+    void addChoice (Layout& layout, const juce::String& id, const juce::String& name,
+                    const juce::StringArray& choices, int defaultIndex)
+    {
+        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, 1 }, name, choices,
+                                                                  defaultIndex));
+    }
+
+    juce::NormalisableRange<float> linear (float start, float end, float step) { return { start, end, step }; }
+
+    void addEqSide (Layout& layout, const char* prefix)
+    {
+        const juce::String side = juce::String (prefix) == "in" ? "In " : "Out ";
+        addBool (layout, eqOnParamId (prefix), side + "EQ On", true);
+
+        for (int band = 0; band < numEqBands; ++band)
+        {
+            const auto name = [&] (const char* word) { return side + "EQ " + juce::String (band + 1) + " " + word; };
+            const auto id = [&] (const char* suffix) { return makeBandParamId (prefix, band, suffix); };
+
+            addBool (layout, id ("On"), name ("On"), false);
+            addBool (layout, id ("Byp"), name ("Bypass"), false);
+            addChoice (layout, id ("Type"), name ("Type"), eqTypeNames(), 2);
+            addFloat (layout, id ("Freq"), name ("Frequency"), logRange (20.0f, 20000.0f), 1000.0f, hertz());
+            addFloat (layout, id ("Gain"), name ("Gain"), linear (-18.0f, 18.0f, 0.01f), 0.0f, decibels());
+            addFloat (layout, id ("Q"), name ("Q"), logRange (0.1f, 18.0f), 1.0f, twoDecimals());
+            addChoice (layout, id ("Slope"), name ("Slope"), eqSlopeNames(), 1);
+        }
+    }
+} // namespace
+
+juce::String makeBandParamId (const char* prefix, int bandIndex, const char* suffix)
+{
+    return juce::String (prefix) + "P" + juce::String (bandIndex + 1) + suffix;
+}
+
+juce::String eqOnParamId (const char* prefix) { return juce::String (prefix) + "EqOn"; }
+
+juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
+{
+    Layout layout;
+
+    addFloat (layout, "inGain", "Input Gain", linear (-24.0f, 24.0f, 0.01f), 0.0f, decibels());
+    addFloat (layout, "outGain", "Output Gain", linear (-24.0f, 24.0f, 0.01f), 0.0f, decibels());
+    addFloat (layout, "intensity", "Intensity", linear (0.0f, 100.0f, 0.1f), 100.0f, percent());
+    addBool (layout, "autoGain", "Auto Gain", true);
+    addBool (layout, "bypass", "Bypass", false);
+    addBool (layout, "delta", "Delta", false);
+    addBool (layout, "ioLink", "Link In/Out", false);
+
+    addEqSide (layout, "in");
+    addEqSide (layout, "out");
+
+    // With this skew the centre of the control is 0 dB.
+    const float noiseLevelSkew = std::log (0.5f) / std::log (80.0f / 98.0f);
+
+    addBool (layout, "noiseOn", "Noise On", false);
+    addChoice (layout, "noiseType", "Noise Type", { "White", "Pink", "Cassette", "Old Cassette" }, 0);
+    addFloat (layout, "noiseLevel", "Noise Level", { -80.0f, 18.0f, 0.01f, noiseLevelSkew }, -12.0f, signedDecibels());
+    addFloat (layout, "noiseTone", "Noise Tone", linear (-12.0f, 12.0f, 0.01f), 0.0f, signedDecibels());
+    addFloat (layout, "noiseAttack", "Noise Attack", logRange (0.1f, 50.0f), 1.0f, milliseconds());
+    addFloat (layout, "noiseLength", "Noise Release", linear (-100.0f, 100.0f, 0.1f), 0.0f, percent());
+    addFloat (layout, "noiseWidth", "Noise Width", linear (0.0f, 100.0f, 0.1f), 50.0f, percent());
+
+    addBool (layout, "satOn", "Saturation On", false);
+    addChoice (layout, "satType", "Saturation Type", { "Tube", "Tape" }, 0);
+    addFloat (layout, "satDrive", "Saturation Drive", linear (0.0f, 36.0f, 0.01f), 6.0f, decibels());
+    addFloat (layout, "satCharacter", "Saturation Character", linear (0.0f, 100.0f, 0.1f), 30.0f, percent());
+    addFloat (layout, "satMix", "Saturation Mix", linear (0.0f, 100.0f, 0.1f), 100.0f, percent());
+    addFloat (layout, "satTone", "Saturation Tone", linear (-12.0f, 12.0f, 0.01f), 0.0f, signedDecibels());
+
+    addBool (layout, "crushOn", "Crusher On", false);
+    addFloat (layout, "crushAmount", "Crusher Amount", linear (0.0f, 100.0f, 0.1f), 50.0f, percent());
+    addFloat (layout, "crushBalance", "Crusher Rate/Bits", linear (0.0f, 100.0f, 0.1f), 50.0f, crushBalanceText());
+    addFloat (layout, "crushFilter", "Crusher Filter", linear (-100.0f, 100.0f, 0.1f), 0.0f, crushFilterText());
+
+    addBool (layout, "trOn", "Transient On", false);
+    addFloat (layout, "trAttack", "Transient Attack", linear (-100.0f, 100.0f, 0.1f), 0.0f, percent());
+    addFloat (layout, "trRelease", "Transient Release", linear (-100.0f, 100.0f, 0.1f), 0.0f, percent());
+
+    return layout;
+}
+} // namespace quorvel

@@ -1,0 +1,206 @@
+#include "engine/QuorvelProcessor.h"
+
+#include "engine/GainMath.h"
+
+namespace
+{
+float peakOf (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (buffer.hasBeenCleared())
+        return 0.0f;
+    float peak = 0.0f;
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        peak = juce::jmax (peak, buffer.getMagnitude (c, 0, buffer.getNumSamples()));
+    return peak;
+}
+
+// The audio thread is the only writer; the reader takes the value and leaves 0 with one exchange.
+void updatePeak (std::atomic<float>& meter, const juce::AudioBuffer<float>& buffer) noexcept
+{
+    const float peak = peakOf (buffer);
+    if (peak > meter.load (std::memory_order_relaxed))
+        meter.store (peak, std::memory_order_relaxed);
+}
+
+void copyDry (juce::AudioBuffer<float>& dry, const juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int n = buffer.getNumSamples();
+    if (buffer.hasBeenCleared())
+    {
+        dry.clear();
+        return;
+    }
+    for (int c = 0; c < juce::jmin (dry.getNumChannels(), buffer.getNumChannels()); ++c)
+        dry.copyFrom (c, 0, buffer, c, 0, n);
+}
+
+template <typename Delay>
+void delayInPlace (Delay& delay, juce::AudioBuffer<float>& dry, int channels, int n) noexcept
+{
+    for (int c = 0; c < channels; ++c)
+    {
+        float* samples = dry.getWritePointer (c);
+        for (int i = 0; i < n; ++i)
+        {
+            delay.pushSample (c, samples[i]);
+            samples[i] = delay.popSample (c);
+        }
+    }
+}
+
+// A view of part of a buffer; refers to the host's memory without allocating.
+juce::AudioBuffer<float> sliceOf (juce::AudioBuffer<float>& buffer, int start, int length) noexcept
+{
+    return { buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length };
+}
+} // namespace
+
+void QuorvelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    for (int c = getTotalNumInputChannels(); c < getTotalNumOutputChannels(); ++c)
+        if (c < buffer.getNumChannels())
+            buffer.clear (c, 0, buffer.getNumSamples());
+
+    const int n = buffer.getNumSamples();
+    updateBarPhase (n);
+    const double blockPhase = moduleChain.phaseStart;
+
+    if (maximumBlockSize <= 0)
+        return;
+
+    if (n <= maximumBlockSize)
+    {
+        processSlice (buffer);
+        return;
+    }
+
+    // A host may send more than it promised in prepareToPlay: work in slices that fit the dry paths.
+    for (int start = 0; start < n; start += maximumBlockSize)
+    {
+        auto slice = sliceOf (buffer, start, juce::jmin (maximumBlockSize, n - start));
+        moduleChain.phaseStart = blockPhase + start * moduleChain.phaseIncrement;
+        processSlice (slice);
+    }
+}
+
+void QuorvelProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept
+{
+    copyDry (bypassDry, buffer);
+
+    inputGain.setGainLinear (quorvel::gainFromDecibels (inGain->load (std::memory_order_relaxed)));
+    {
+        juce::dsp::AudioBlock<float> block (buffer);
+        inputGain.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+    updatePeak (inputPeak, buffer);
+
+    autoGain.analyseInput (buffer);
+    copyDry (deltaDry, buffer);
+
+    const int shownEq = eqTap.source.load (std::memory_order_relaxed);
+    processEqStage (inputEq, 0, shownEq, buffer);
+    moduleChain.process (buffer);
+    processEqStage (outputEq, 1, shownEq, buffer);
+
+    const bool autoGainEnabled = autoGainOn->load (std::memory_order_relaxed) >= 0.5f;
+    checkAutoGainChanges (buffer.getNumSamples());
+    autoGain.enabled = autoGainEnabled;
+    autoGain.process (buffer);
+
+    applyDelta (buffer);
+
+    const bool linked = ioLink->load (std::memory_order_relaxed) >= 0.5f;
+    outputGain.setGainLinear (quorvel::outputGainFactor (outGain->load (std::memory_order_relaxed),
+                                                         inGain->load (std::memory_order_relaxed), linked));
+    {
+        juce::dsp::AudioBlock<float> block (buffer);
+        outputGain.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+
+    applyBypass (buffer);
+    updatePeak (outputPeak, buffer);
+}
+
+void QuorvelProcessor::processEqStage (quorvel::EqStage& stage, int index, int shownEq,
+                                       juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (shownEq != index)
+    {
+        stage.process (buffer);
+        return;
+    }
+
+    const int m = juce::jmin (buffer.getNumSamples(), (int) eqCaptureBefore.size());
+    quorvel::mixToMono (buffer, eqCaptureBefore);
+    stage.process (buffer);
+    quorvel::mixToMono (buffer, eqCaptureAfter);
+    eqTap.push (eqCaptureBefore.data(), eqCaptureAfter.data(), m, 0.0, 0.0);
+}
+
+void QuorvelProcessor::checkAutoGainChanges (int) noexcept {}
+
+void QuorvelProcessor::updateBarPhase (int numSamples) noexcept
+{
+    juce::Optional<juce::AudioPlayHead::PositionInfo> position;
+    if (auto* playHead = getPlayHead())
+        position = playHead->getPosition();
+
+    const auto block = barPhase.advance (position, preparedSampleRate, numSamples);
+    moduleChain.phaseStart = block.phaseStart;
+    moduleChain.phaseIncrement = block.increment;
+}
+
+void QuorvelProcessor::applyDelta (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int n = buffer.getNumSamples();
+    const int channels = juce::jmin (buffer.getNumChannels(), deltaDry.getNumChannels());
+
+    deltaRamp.setTargetValue (delta->load (std::memory_order_relaxed) >= 0.5f ? 1.0f : 0.0f);
+    delayInPlace (deltaDelay, deltaDry, channels, n);
+
+    if (deltaRamp.isSmoothing())
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const float w = deltaRamp.getNextValue();
+            for (int c = 0; c < channels; ++c)
+                buffer.setSample (c, i, buffer.getSample (c, i) - w * deltaDry.getSample (c, i));
+        }
+    }
+    else if (deltaRamp.getCurrentValue() == 1.0f)
+    {
+        for (int c = 0; c < channels; ++c)
+            buffer.addFrom (c, 0, deltaDry, c, 0, n, -1.0f);
+    }
+}
+
+void QuorvelProcessor::applyBypass (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int n = buffer.getNumSamples();
+    const int channels = juce::jmin (buffer.getNumChannels(), bypassDry.getNumChannels());
+
+    if (latency >= 1)
+        delayInPlace (bypassDelay, bypassDry, channels, n);
+
+    bypassRamp.setTargetValue (bypass->load (std::memory_order_relaxed) >= 0.5f ? 1.0f : 0.0f);
+
+    if (bypassRamp.isSmoothing())
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const float r = bypassRamp.getNextValue();
+            for (int c = 0; c < channels; ++c)
+            {
+                const float wet = buffer.getSample (c, i);
+                buffer.setSample (c, i, wet + (bypassDry.getSample (c, i) - wet) * r);
+            }
+        }
+    }
+    else if (bypassRamp.getCurrentValue() == 1.0f)
+    {
+        for (int c = 0; c < channels; ++c)
+            buffer.copyFrom (c, 0, bypassDry, c, 0, n);
+    }
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "engine/BarPhase.h"
+#include "engine/ModuleChain.h"
+#include "engine/ScopeTap.h"
+#include "engine/dsp/AutoGain.h"
+#include "engine/dsp/EqStage.h"
+#include "engine/dsp/LoudnessModel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+/** The plug-in instance the host creates: buses, parameters, state and every engine object. */
+class QuorvelProcessor : public juce::AudioProcessor
+{
+public:
+    QuorvelProcessor();
+    ~QuorvelProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override { return "Quorvel"; }
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    void reset() override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    juce::AudioProcessorParameter* getBypassParameter() const override { return bypassParameter; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool supportsMPE() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    /** The state property selectedModule, clamped to 0..5; 0 when absent. Message thread. */
+    int getSelectedModule() const;
+
+    /** A copy of the live state with moduleOrder and eqQScale. Message thread. */
+    juce::ValueTree getStateTree() const;
+    /** Sets the running order and the moduleOrder property; ignores an invalid order. */
+    void setModuleOrder (const quorvel::ModuleOrder& order);
+    /** Sets the running order from the live state's moduleOrder (0123 when it cannot be read). */
+    void readModuleOrderFromState();
+
+    /** Makes the editor; the plug-in entry installs it, until then the host's generic editor is used. */
+    static inline std::function<juce::AudioProcessorEditor* (QuorvelProcessor&)> editorFactory;
+
+    //==============================================================================
+    // Read by the editor. Each meter is a peak that the audio thread raises and the reader exchanges with 0.
+    std::atomic<float> inputPeak { 0.0f };
+    std::atomic<float> outputPeak { 0.0f };
+
+    juce::AudioProcessorValueTreeState parameters;
+    quorvel::ModuleChain moduleChain;
+    /** Capture of the equaliser shown in the EQ graph: 0 the input one, 1 the output one. */
+    quorvel::ScopeTap eqTap;
+
+    /** Set once an update check has started, so one instance starts at most one. */
+    bool updateCheckStarted = false;
+
+private:
+    static BusesProperties stereoBuses();
+    void processSlice (juce::AudioBuffer<float>& buffer) noexcept;
+    void processEqStage (quorvel::EqStage& stage, int index, int shownEq, juce::AudioBuffer<float>& buffer) noexcept;
+    void checkAutoGainChanges (int numSamples) noexcept;
+    void updateBarPhase (int numSamples) noexcept;
+    void applyDelta (juce::AudioBuffer<float>& buffer) noexcept;
+    void applyBypass (juce::AudioBuffer<float>& buffer) noexcept;
+
+    quorvel::BarPhase barPhase;
+
+    std::atomic<float>* inGain = nullptr;
+    std::atomic<float>* outGain = nullptr;
+    std::atomic<float>* autoGainOn = nullptr;
+    std::atomic<float>* bypass = nullptr;
+    std::atomic<float>* delta = nullptr;
+    std::atomic<float>* ioLink = nullptr;
+    juce::AudioProcessorParameter* bypassParameter = nullptr;
+
+    quorvel::EqStage inputEq;
+    quorvel::EqStage outputEq;
+    std::vector<float> eqCaptureBefore, eqCaptureAfter;
+
+    quorvel::AutoGain autoGain;
+    // Destroyed before the chain and parameters it reads: its destructor stops the thread.
+    quorvel::LoudnessModel loudnessModel;
+
+    std::vector<std::atomic<float>*> watchedParameters;
+    std::vector<float> lastWatchedValues;
+
+    juce::dsp::Gain<float> inputGain, outputGain;
+
+    using DryDelay = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::None>;
+    static constexpr int maximumDryDelay = 1024;
+    juce::AudioBuffer<float> bypassDry;
+    DryDelay bypassDelay { maximumDryDelay };
+    juce::SmoothedValue<float> bypassRamp;
+    juce::AudioBuffer<float> deltaDry;
+    DryDelay deltaDelay { maximumDryDelay };
+    juce::SmoothedValue<float> deltaRamp;
+
+    int latency = 0;
+    int maximumBlockSize = 0;
+    double preparedSampleRate = 44100.0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorvelProcessor)
+};
