@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Remakes assets/fonts/*.ttf: three static faces of the open Archivo variable font
 # (SIL OFL 1.1), taken from its npm package, instanced, renamed and checked.
-# Works on a fresh Debian 12 as root; installs what it needs when missing.
+# Works on a fresh Debian 12 as root; installs what it needs when missing. With
+# Debian 12's python3-fonttools (4.38) every run gives the same bytes.
 set -euo pipefail
 
 PACKAGE="@fontsource-variable/archivo"
