@@ -1,0 +1,29 @@
+#pragma once
+
+namespace quorvel
+{
+/** Peak hold over the last eight 0.5 ms sub-blocks, followed by a fast (0.05 ms attack, 8 ms release)
+    and a slow (15 ms, 8 ms) envelope. */
+class EnvelopeFollower
+{
+public:
+    void prepare (double sampleRate) noexcept;
+    /** Clears the peak ring and both envelopes, keeping the coefficients. */
+    void reset() noexcept;
+    /** Takes a magnitude (>= 0) and returns the fast envelope; both are then readable. */
+    float process (float magnitude) noexcept;
+
+    float fast = 0.0f;
+    float slow = 0.0f;
+
+private:
+    float ring[8] {};
+    float ringMax = 0.0f;
+    float blockPeak = 0.0f;
+    int blockLength = 24;
+    int blockCount = 0;
+    int ringIndex = 0;
+    float fastAttack = 0.0f, fastRelease = 0.0f, slowAttack = 0.0f, slowRelease = 0.0f;
+    float fastState = 0.0f, slowState = 0.0f;
+};
+} // namespace quorvel
