@@ -158,7 +158,9 @@ void QuorvelProcessor::applyDelta (juce::AudioBuffer<float>& buffer) noexcept
     const int channels = juce::jmin (buffer.getNumChannels(), deltaDry.getNumChannels());
 
     deltaRamp.setTargetValue (delta->load (std::memory_order_relaxed) >= 0.5f ? 1.0f : 0.0f);
-    delayInPlace (deltaDelay, deltaDry, channels, n);
+    // Without latency the delay is the identity, and prepare clears it whenever the latency changes.
+    if (latency >= 1)
+        delayInPlace (deltaDelay, deltaDry, channels, n);
 
     if (deltaRamp.isSmoothing())
     {

@@ -1,0 +1,112 @@
+#include "Bench.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace bench
+{
+namespace
+{
+    struct Group
+    {
+        std::string name;
+        std::function<void (Reporter&)> body;
+    };
+
+    std::vector<Group>& groups()
+    {
+        static std::vector<Group> all;
+        return all;
+    }
+} // namespace
+
+Registration::Registration (const char* group, std::function<void (Reporter&)> body)
+{
+    groups().push_back ({ group, std::move (body) });
+}
+
+void Reporter::realTimeFactor (const std::string& label, double factor)
+{
+    std::printf ("  %-64s %10.1f x real time\n", label.c_str(), factor);
+    std::fflush (stdout);
+}
+
+void Reporter::duration (const std::string& label, double seconds)
+{
+    std::printf ("  %-64s %10.3f ms\n", label.c_str(), seconds * 1000.0);
+    std::fflush (stdout);
+}
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+}
+
+double timeCpu (const std::function<void()>& body)
+{
+    const double start = threadCpuSeconds();
+    body();
+    return threadCpuSeconds() - start;
+}
+
+juce::AudioBuffer<float> makeDrumSignal (double sampleRate, double seconds, int channels)
+{
+    const int length = (int) std::lround (sampleRate * seconds);
+    juce::AudioBuffer<float> signal (channels, length);
+    signal.clear();
+
+    juce::Random random (20261221);
+    const int spacing = (int) (sampleRate / 4.0);
+    const double decay = std::exp (-1.0 / (0.04 * sampleRate));
+
+    for (int start = 0; start < length; start += spacing)
+    {
+        const float level = 0.3f + 0.6f * random.nextFloat();
+        double envelope = level;
+        for (int i = start; i < std::min (length, start + spacing); ++i, envelope *= decay)
+        {
+            const double t = (double) (i - start) / sampleRate;
+            const float body = (float) (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 180.0 * t));
+            for (int c = 0; c < channels; ++c)
+                signal.setSample (c, i, (float) envelope * (body + random.nextFloat() * 2.0f - 1.0f));
+        }
+    }
+    return signal;
+}
+
+double measureBlocks (const juce::AudioBuffer<float>& signal, double sampleRate, int blockSize,
+                      const std::function<void (juce::AudioBuffer<float>&)>& process)
+{
+    juce::AudioBuffer<float> block (signal.getNumChannels(), blockSize);
+    double cpu = 0.0;
+
+    for (int start = 0; start + blockSize <= signal.getNumSamples(); start += blockSize)
+    {
+        for (int c = 0; c < signal.getNumChannels(); ++c)
+            block.copyFrom (c, 0, signal, c, start, blockSize);
+        const double before = threadCpuSeconds();
+        process (block);
+        cpu += threadCpuSeconds() - before;
+    }
+    return (signal.getNumSamples() / sampleRate) / std::max (cpu, 1e-9);
+}
+} // namespace bench
+
+int main()
+{
+    const juce::ScopedJuceInitialiser_GUI framework;
+    bench::Reporter reporter;
+
+    for (auto& group : bench::groups())
+    {
+        std::printf ("%s\n", group.name.c_str());
+        group.body (reporter);
+    }
+    return 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <functional>
+#include <string>
+
+namespace bench
+{
+/** Prints one line per measurement. */
+class Reporter
+{
+public:
+    /** Audio seconds processed per CPU second. */
+    void realTimeFactor (const std::string& label, double factor);
+    /** A one-off cost, such as a preparation, in milliseconds. */
+    void duration (const std::string& label, double seconds);
+};
+
+/** CPU time of this thread in seconds. */
+double threadCpuSeconds();
+
+/** Runs body once and returns the thread CPU seconds it took. */
+double timeCpu (const std::function<void()>& body);
+
+/** A stereo signal of drum-like hits (decaying noise bursts with a pitched body, four per second). */
+juce::AudioBuffer<float> makeDrumSignal (double sampleRate, double seconds, int channels = 2);
+
+/** Feeds signal through process in blocks and returns the real-time factor. */
+double measureBlocks (const juce::AudioBuffer<float>& signal, double sampleRate, int blockSize,
+                      const std::function<void (juce::AudioBuffer<float>&)>& process);
+
+struct Registration
+{
+    Registration (const char* group, std::function<void (Reporter&)> body);
+};
+} // namespace bench
+
+#define QUORVEL_BENCH_CONCAT_(a, b) a##b
+#define QUORVEL_BENCH_CONCAT(a, b) QUORVEL_BENCH_CONCAT_ (a, b)
+
+/** Registers a group of measurements: QUORVEL_BENCHMARK ("Equalisers") { reporter.realTimeFactor (...); } */
+#define QUORVEL_BENCHMARK(group)                                                                              \
+    static void QUORVEL_BENCH_CONCAT (benchBody, __LINE__) (bench::Reporter&);                                \
+    static const bench::Registration QUORVEL_BENCH_CONCAT (benchRegistration, __LINE__) (                     \
+        group, QUORVEL_BENCH_CONCAT (benchBody, __LINE__));                                                   \
+    static void QUORVEL_BENCH_CONCAT (benchBody, __LINE__) ([[maybe_unused]] bench::Reporter & reporter)

@@ -1,3 +1,0 @@
-#include "engine/QuorvelProcessor.h"
-
-int main() { return 0; }

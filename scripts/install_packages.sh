@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build and the tests need, skipping those already present.
+# Usage: scripts/install_packages.sh [extra packages...]
+set -euo pipefail
+
+packages=(
+    cmake g++ make pkg-config
+    juce-modules-source          # JUCE's modules, its CMake config, juceaide and the VST3 SDK
+    libflac-dev libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev libfontconfig-dev
+    libgtest-dev
+    xvfb xauth
+    "$@"
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the Release build, then the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Prints each test runner's summary and fails when any test fails.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install_packages.sh || exit 1
+
+jobs=$(nproc)
+status=0
+summary=()
+
+run_suite() {
+    local name=$1 build=$2
+    shift 2
+    echo "=== $name: configure and build"
+    if ! cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" >"$build.configure.log" 2>&1; then
+        cat "$build.configure.log"; summary+=("$name: configure FAILED"); status=1; return
+    fi
+    if ! cmake --build "$build" -j "$jobs" >"$build.build.log" 2>&1; then
+        grep -E "error|Error" "$build.build.log" | head -50; summary+=("$name: build FAILED"); status=1; return
+    fi
+    echo "=== $name: tests"
+    local log="$build.ctest.log"
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600 >"$log" 2>&1
+    local rc=$?
+    grep -v -E "^ *Start |Passed" "$log" | tail -40
+    summary+=("$name: $(grep -E 'tests passed' "$log" || echo 'no summary')")
+    [ $rc -eq 0 ] || status=1
+}
+
+mkdir -p build
+run_suite "Release" build/release-tests
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_suite "AddressSanitizer+UndefinedBehaviorSanitizer" build/asan \
+        -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_BUILD_BENCH=OFF
+
+echo
+echo "=== Summary"
+printf '%s\n' "${summary[@]}"
+exit $status

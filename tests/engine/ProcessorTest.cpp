@@ -1,0 +1,140 @@
+#include "engine/QuorvelProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+void setParameter (QuorvelProcessor& processor, const char* id, float value)
+{
+    auto* p = processor.parameters.getParameter (id);
+    p->setValueNotifyingHost (p->convertTo0to1 (value));
+}
+
+juce::AudioBuffer<float> sine (int channels, int length, float amplitude = 0.5f)
+{
+    juce::AudioBuffer<float> buffer (channels, length);
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < length; ++i)
+            buffer.setSample (c, i, amplitude * std::sin (0.05f * (float) i + (float) c));
+    return buffer;
+}
+
+struct Processor : ::testing::Test
+{
+    QuorvelProcessor processor;
+    juce::MidiBuffer midi;
+
+    void prepare (double rate, int block)
+    {
+        processor.setRateAndBufferSizeDetails (rate, block);
+        processor.prepareToPlay (rate, block);
+        processor.reset();
+    }
+};
+} // namespace
+
+TEST_F (Processor, AnswersTheHostsFixedQuestions)
+{
+    EXPECT_EQ (processor.getName(), "Quorvel");
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    ASSERT_NE (processor.getBypassParameter(), nullptr);
+    EXPECT_EQ (processor.getBypassParameter()->getName (64), "Bypass");
+}
+
+TEST_F (Processor, StartsWithTheDefaultOrderAndSelection)
+{
+    EXPECT_EQ (processor.parameters.state.getProperty ("moduleOrder").toString(), "0123");
+    EXPECT_EQ (processor.moduleChain.order.load(), 0x3210u);
+
+    struct Case
+    {
+        juce::var stored;
+        int selected;
+    } cases[] = { { juce::var(), 0 }, { 9, 5 }, { -3, 0 }, { 4, 4 } };
+    for (const auto& c : cases)
+    {
+        if (c.stored.isVoid())
+            processor.parameters.state.removeProperty ("selectedModule", nullptr);
+        else
+            processor.parameters.state.setProperty ("selectedModule", c.stored, nullptr);
+        EXPECT_EQ (processor.getSelectedModule(), c.selected) << c.stored.toString();
+    }
+}
+
+TEST_F (Processor, SlicesBlocksLargerThanPromised)
+{
+    setParameter (processor, "autoGain", 0.0f);
+    setParameter (processor, "inGain", 6.0f);
+    prepare (48000.0, 64);
+
+    auto reference = sine (2, 4096);
+    auto big = reference;
+    processor.processBlock (big, midi);
+
+    QuorvelProcessor second;
+    setParameter (second, "autoGain", 0.0f);
+    setParameter (second, "inGain", 6.0f);
+    second.setRateAndBufferSizeDetails (48000.0, 64);
+    second.prepareToPlay (48000.0, 64);
+    second.reset();
+    for (int start = 0; start < 4096; start += 64)
+    {
+        juce::AudioBuffer<float> block (reference.getArrayOfWritePointers(), 2, start, 64);
+        second.processBlock (block, midi);
+    }
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 4096; ++i)
+            ASSERT_EQ (big.getSample (c, i), reference.getSample (c, i)) << c << " " << i;
+}
+
+TEST_F (Processor, InputMeterReadsAfterTheInputGainAndKeepsItsPeak)
+{
+    setParameter (processor, "inGain", 6.0f);
+    prepare (48000.0, 512);
+
+    auto block = sine (2, 512, 0.5f);
+    processor.processBlock (block, midi);
+    EXPECT_NEAR (processor.inputPeak.exchange (0.0f), 0.5f * 1.9953f, 0.01f);
+
+    auto quiet = sine (2, 512, 0.1f);
+    processor.processBlock (quiet, midi);
+    auto loud = sine (2, 512, 0.2f);
+    processor.processBlock (loud, midi);
+    processor.processBlock (quiet, midi);
+    EXPECT_NEAR (processor.inputPeak.load(), 0.2f * 1.9953f, 0.005f);
+    EXPECT_NEAR (processor.inputPeak.exchange (0.0f), 0.2f * 1.9953f, 0.005f);
+    EXPECT_EQ (processor.inputPeak.load(), 0.0f);
+}
+
+TEST_F (Processor, FirstBlocksAfterPrepareFadeInWithoutAReset)
+{
+    prepare (48000.0, 512);
+    QuorvelProcessor fresh;
+    fresh.setRateAndBufferSizeDetails (48000.0, 512);
+    fresh.prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> ones (2, 512);
+    ones.clear();
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::fill (ones.getWritePointer (c), 0.5f, 512);
+    fresh.processBlock (ones, midi);
+    EXPECT_LT (std::abs (ones.getSample (0, 0)), 0.01f);
+    EXPECT_GT (ones.getSample (0, 511), 0.0f);
+}
+
+TEST_F (Processor, ZeroSampleBlocksAreHarmless)
+{
+    prepare (44100.0, 256);
+    juce::AudioBuffer<float> empty (2, 0);
+    processor.processBlock (empty, midi);
+    EXPECT_EQ (processor.outputPeak.load(), 0.0f);
+}

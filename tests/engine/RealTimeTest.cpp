@@ -1,0 +1,120 @@
+#include "engine/QuorvelProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <new>
+
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__) && defined(__linux__)
+ #define QUORVEL_COUNT_LOCKS 1
+ #include <dlfcn.h>
+ #include <pthread.h>
+#endif
+
+// Counts heap allocations and mutex locks made by the thread that asks for it, so that a test can
+// show that processing takes neither.
+namespace
+{
+thread_local bool counting = false;
+thread_local int allocations = 0;
+thread_local int locks = 0;
+
+struct Counting
+{
+    Counting() { allocations = locks = 0, counting = true; }
+    ~Counting() { counting = false; }
+};
+} // namespace
+
+void* operator new (std::size_t size)
+{
+    if (counting)
+        ++allocations;
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+
+#if QUORVEL_COUNT_LOCKS
+extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
+{
+    using Lock = int (*) (pthread_mutex_t*);
+    static const auto real = (Lock) dlsym (RTLD_NEXT, "pthread_mutex_lock");
+    if (counting)
+        ++locks;
+    return real (mutex);
+}
+#endif
+
+namespace
+{
+void setRaw (QuorvelProcessor& processor, const char* id, float value)
+{
+    auto* p = processor.parameters.getParameter (id);
+    p->setValueNotifyingHost (p->convertTo0to1 (value));
+}
+} // namespace
+
+TEST (RealTime, ProcessingAllocatesNothingAndTakesNoLock)
+{
+    QuorvelProcessor processor;
+    for (const char* module : { "noiseOn", "satOn", "crushOn", "trOn", "inP1On", "outP5On", "inP3On" })
+        setRaw (processor, module, 1.0f);
+    setRaw (processor, "outP5Type", 5.0f);
+    setRaw (processor, "outP5Slope", 8.0f);
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    processor.moduleChain.moduleTap.source = 1;
+    processor.eqTap.source = 0;
+
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    juce::Random random (7);
+
+    int totalAllocations = 0, totalLocks = 0;
+    for (int k = 0; k < 200; ++k)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 512; ++i)
+                block.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
+
+        // Automation between blocks: gains, Delta, Bypass and a gliding band all move.
+        setRaw (processor, "inGain", (float) (k % 24) - 12.0f);
+        setRaw (processor, "delta", (k / 20) % 2 == 0 ? 0.0f : 1.0f);
+        setRaw (processor, "bypass", (k / 30) % 2 == 0 ? 0.0f : 1.0f);
+        setRaw (processor, "inP1Freq", 100.0f + 50.0f * (float) k);
+        setRaw (processor, "satOn", (k / 25) % 2 == 0 ? 1.0f : 0.0f);
+
+        const Counting scope;
+        processor.processBlock (block, midi);
+        totalAllocations += allocations;
+        totalLocks += locks;
+    }
+
+    EXPECT_EQ (totalAllocations, 0);
+    EXPECT_EQ (totalLocks, 0);
+}
+
+TEST (RealTime, TheCountersSeeAllocationsAndLocks)
+{
+    std::mutex mutex;
+    int seenAllocations = 0, seenLocks = 0;
+    {
+        const Counting scope;
+        auto* p = new int (3);
+        delete p;
+        const std::lock_guard<std::mutex> guard (mutex);
+        seenAllocations = allocations;
+        seenLocks = locks;
+    }
+    EXPECT_EQ (seenAllocations, 1);
+   #if QUORVEL_COUNT_LOCKS
+    EXPECT_EQ (seenLocks, 1);
+   #else
+    (void) seenLocks;
+   #endif
+}
