@@ -31,7 +31,7 @@ run_suite() {
 
 mkdir -p build
 run_suite "Release" build/release-tests
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_suite "AddressSanitizer+UndefinedBehaviorSanitizer" build/asan \
         -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_BUILD_BENCH=OFF
 
