@@ -10,19 +10,22 @@ jobs=$(nproc)
 status=0
 summary=()
 
+# run_suite <name> <build folder> <build target or "all"> [cmake options...]
 run_suite() {
-    local name=$1 build=$2
-    shift 2
+    local name=$1 build=$2 target=$3
+    shift 3
     echo "=== $name: configure and build"
     if ! cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" >"$build.configure.log" 2>&1; then
         cat "$build.configure.log"; summary+=("$name: configure FAILED"); status=1; return
     fi
-    if ! cmake --build "$build" -j "$jobs" >"$build.build.log" 2>&1; then
+    if ! cmake --build "$build" --target "$target" -j "$jobs" >"$build.build.log" 2>&1; then
         grep -E "error|Error" "$build.build.log" | head -50; summary+=("$name: build FAILED"); status=1; return
     fi
     echo "=== $name: tests"
-    local log="$build.ctest.log"
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600 >"$log" 2>&1
+    local log="$build.ctest.log" only=()
+    [ "$target" = all ] || only=(-L "^$target\$")
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+        ctest --test-dir "$build" "${only[@]}" -j "$jobs" --output-on-failure --timeout 600 >"$log" 2>&1
     local rc=$?
     grep -v -E "^ *Start |Passed" "$log" | tail -40
     summary+=("$name: $(grep -E 'tests passed' "$log" || echo 'no summary')")
@@ -30,10 +33,14 @@ run_suite() {
 }
 
 mkdir -p build
-run_suite "Release" build/release-tests
+run_suite "Release" build/release-tests all
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_suite "AddressSanitizer+UndefinedBehaviorSanitizer" build/asan \
+    run_suite "AddressSanitizer+UndefinedBehaviorSanitizer" build/asan all \
         -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_BUILD_BENCH=OFF
+# The engine's threads (capture rings, loudness model) under ThreadSanitizer.
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    run_suite "ThreadSanitizer (engine)" build/tsan quorvel_engine_tests \
+        -DQUORVEL_SANITIZE=thread -DQUORVEL_BUILD_BENCH=OFF
 
 echo
 echo "=== Summary"
