@@ -151,35 +151,45 @@ void EqStage::filterChunk (Band& band, juce::AudioBuffer<float>& buffer, int cha
     for (int n = 0; n < length; ++n)
         mixes[n] = band.mix.getNextValue();
 
-    for (int channel = 0; channel < channels; ++channel)
+    // Channels are filtered in pairs: two independent recursions keep the processor busy while each waits
+    // for its own previous output. Per channel the arithmetic is the same as one sample at a time.
+    for (int first = 0; first < channels; first += 2)
     {
-        float* samples = buffer.getWritePointer (channel, start);
-        float y[chunkLength];
-        std::copy (samples, samples + length, y);
+        const int count = juce::jmin (2, channels - first);
+        float* samples[2] = { buffer.getWritePointer (first, start),
+                              buffer.getWritePointer (first + count - 1, start) };
+        float y[2][chunkLength];
+        std::copy (samples[0], samples[0] + length, y[0]);
+        std::copy (samples[1], samples[1] + length, y[1]);
 
-        // Section by section over the chunk: the same arithmetic per sample as running the cascade
-        // sample by sample, with each section's coefficients and memory held in registers.
         for (int k = 0; k < band.sectionCount; ++k)
         {
-            const auto& c = band.sections[k];
-            auto& memory = band.state[(size_t) (k * numChannels + channel)];
-            float s1 = memory[0], s2 = memory[1];
+            const auto c = band.sections[k];
+            auto& memoryA = band.state[(size_t) (k * numChannels + first)];
+            auto& memoryB = band.state[(size_t) (k * numChannels + first + count - 1)];
+            float a1 = memoryA[0], a2 = memoryA[1], b1 = memoryB[0], b2 = memoryB[1];
 
             for (int n = 0; n < length; ++n)
             {
-                const float x = y[n];
-                const float out = c.b0 * x + s1;
-                s1 = c.b1 * x - c.a1 * out + s2;
-                s2 = c.b2 * x - c.a2 * out;
-                y[n] = out;
+                const float xa = y[0][n], xb = y[1][n];
+                const float outA = c.b0 * xa + a1;
+                const float outB = c.b0 * xb + b1;
+                a1 = c.b1 * xa - c.a1 * outA + a2;
+                b1 = c.b1 * xb - c.a1 * outB + b2;
+                a2 = c.b2 * xa - c.a2 * outA;
+                b2 = c.b2 * xb - c.a2 * outB;
+                y[0][n] = outA;
+                y[1][n] = outB;
             }
 
-            memory[0] = s1;
-            memory[1] = s2;
+            // With an odd channel count the last one runs as both lanes; only one keeps its memory.
+            memoryB = { b1, b2 };
+            memoryA = { a1, a2 };
         }
 
-        for (int n = 0; n < length; ++n)
-            samples[n] += (y[n] - samples[n]) * mixes[n];
+        for (int lane = 0; lane < count; ++lane)
+            for (int n = 0; n < length; ++n)
+                samples[lane][n] += (y[lane][n] - samples[lane][n]) * mixes[n];
     }
 }
 } // namespace quorvel
