@@ -26,7 +26,7 @@ public:
         std::atomic<float>* q = nullptr;
         std::atomic<float>* slope = nullptr;
 
-        /** What the sections were last designed from. */
+        /** The values the sections are designed from (once designPending is clear). */
         EqBandSettings settings;
         int targetType = 2;
         int targetSlope = 1;

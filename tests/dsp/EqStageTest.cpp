@@ -507,3 +507,34 @@ TEST (EqStage, ChannelsBeyondThePreparedCountAreLeftAlone)
     for (const int channel : { 1, 2 })
         EXPECT_EQ (std::memcmp (buffer.getReadPointer (channel), input.getReadPointer (channel), 512 * sizeof (float)), 0);
 }
+
+TEST (EqStage, EveryChannelOfAnOddCountIsFilteredOnItsOwn)
+{
+    ParameterHost host;
+    setBand (host, "out", 1, { highCut, 1500.0f, 0.0f, 2.0f, 5 });
+    EqStage three (host.parameters, "out"), mono (host.parameters, "out");
+    three.prepare (specFor (44100.0, 3));
+    mono.prepare (specFor (44100.0, 1));
+
+    const auto input = noise (3, 3000, 13);
+    auto all = input;
+    for (int start = 0; start < 3000; start += 500)
+    {
+        juce::AudioBuffer<float> slice (all.getArrayOfWritePointers(), 3, start, 500);
+        three.process (slice);
+    }
+
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        SCOPED_TRACE (channel);
+        mono.reset();
+        juce::AudioBuffer<float> alone (1, 3000);
+        alone.copyFrom (0, 0, input, channel, 0, 3000);
+        for (int start = 0; start < 3000; start += 500)
+        {
+            juce::AudioBuffer<float> slice (alone.getArrayOfWritePointers(), 1, start, 500);
+            mono.process (slice);
+        }
+        EXPECT_EQ (std::memcmp (alone.getReadPointer (0), all.getReadPointer (channel), 3000 * sizeof (float)), 0);
+    }
+}
