@@ -23,7 +23,8 @@ private:
     int blockLength = 24;
     int blockCount = 0;
     int ringIndex = 0;
-    float fastAttack = 0.0f, fastRelease = 0.0f, slowAttack = 0.0f, slowRelease = 0.0f;
+    // Until prepared: 1 ms attack and 100 ms release at 44100 Hz.
+    float fastAttack = 0.97758f, fastRelease = 0.99977f, slowAttack = 0.97758f, slowRelease = 0.99977f;
     float fastState = 0.0f, slowState = 0.0f;
 };
 } // namespace quorvel

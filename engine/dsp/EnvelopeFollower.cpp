@@ -1,0 +1,58 @@
+#include "engine/dsp/EnvelopeFollower.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace quorvel
+{
+namespace
+{
+    float onePole (double sampleRate, double seconds) noexcept
+    {
+        return (float) std::exp (-1.0 / (sampleRate * seconds));
+    }
+} // namespace
+
+void EnvelopeFollower::prepare (double sampleRate) noexcept
+{
+    blockLength = std::max (1, (int) (sampleRate * 0.0005));
+    fastAttack = onePole (sampleRate, 0.00005);
+    fastRelease = onePole (sampleRate, 0.008);
+    slowAttack = onePole (sampleRate, 0.015);
+    slowRelease = onePole (sampleRate, 0.008);
+    reset();
+}
+
+void EnvelopeFollower::reset() noexcept
+{
+    std::fill (std::begin (ring), std::end (ring), 0.0f);
+    ringMax = 0.0f;
+    blockPeak = 0.0f;
+    blockCount = 0;
+    ringIndex = 0;
+    fastState = slowState = 0.0f;
+    fast = slow = 0.0f;
+}
+
+float EnvelopeFollower::process (float magnitude) noexcept
+{
+    blockPeak = std::max (blockPeak, magnitude);
+
+    if (++blockCount >= blockLength)
+    {
+        blockCount = 0;
+        ring[ringIndex] = blockPeak;
+        blockPeak = 0.0f;
+        ringIndex = (ringIndex + 1) & 7;
+        ringMax = *std::max_element (std::begin (ring), std::end (ring));
+    }
+
+    const float e = std::abs (std::max (blockPeak, ringMax));
+    fastState = e + (fastState - e) * (e > fastState ? fastAttack : fastRelease);
+    slowState = e + (slowState - e) * (e > slowState ? slowAttack : slowRelease);
+    fast = fastState;
+    slow = slowState;
+    return fast;
+}
+} // namespace quorvel
