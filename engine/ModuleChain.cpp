@@ -1,5 +1,8 @@
 #include "engine/ModuleChain.h"
 
+#include "engine/dsp/CrusherModule.h"
+#include "engine/dsp/TransientModule.h"
+
 namespace quorvel
 {
 namespace
@@ -35,8 +38,8 @@ ModuleChain::ModuleChain (juce::AudioProcessorValueTreeState& parameters)
 {
     modules[0] = std::make_unique<PassThroughModule> (parameters, "noiseOn");
     modules[1] = std::make_unique<PassThroughModule> (parameters, "satOn");
-    modules[2] = std::make_unique<PassThroughModule> (parameters, "crushOn");
-    modules[3] = std::make_unique<PassThroughModule> (parameters, "trOn");
+    modules[2] = std::make_unique<CrusherModule> (parameters);
+    modules[3] = std::make_unique<TransientModule> (parameters);
 }
 
 ModuleChain::~ModuleChain() = default;

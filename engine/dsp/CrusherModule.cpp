@@ -1,0 +1,148 @@
+#include "engine/dsp/CrusherModule.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvel
+{
+namespace
+{
+    constexpr int chunkLength = 16;
+    constexpr double crossoverFrequency = 300.0;
+
+    float smoothstep (float x) noexcept
+    {
+        x = juce::jlimit (0.0f, 1.0f, x);
+        return x * x * (3.0f - 2.0f * x);
+    }
+
+    // Values read from float parameters come back the same block after block; only a real change
+    // restarts a glide.
+    template <typename Smoothed>
+    void glideTo (Smoothed& smoothed, float target, bool snap) noexcept
+    {
+        if (snap)
+            smoothed.setCurrentAndTargetValue (target);
+        else if (! juce::approximatelyEqual (target, smoothed.getTargetValue()))
+            smoothed.setTargetValue (target);
+    }
+} // namespace
+
+CrusherModule::CrusherModule (juce::AudioProcessorValueTreeState& parameters)
+    : Module (parameters, "crushOn"),
+      amount (parameters.getRawParameterValue ("crushAmount")),
+      balance (parameters.getRawParameterValue ("crushBalance")),
+      filter (parameters.getRawParameterValue ("crushFilter"))
+{
+    jassert (amount != nullptr && balance != nullptr && filter != nullptr);
+    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
+    highPass.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
+}
+
+void CrusherModule::setTargets (bool snap) noexcept
+{
+    const float a = intensity->load (std::memory_order_relaxed) / 100.0f * amount->load (std::memory_order_relaxed) / 100.0f;
+    const float b = balance->load (std::memory_order_relaxed) / 100.0f;
+    const float f = filter->load (std::memory_order_relaxed) / 100.0f;
+
+    glideTo (bits, 16.0f - 13.0f * std::min (2.0f * b, 1.0f) * a, snap);
+    glideTo (rate, 48000.0f * std::pow (0.03125f, std::min (2.0f * (1.0f - b), 1.0f) * a), snap);
+    glideTo (lowPassCutoff, std::min (maxFrequency, f < 0.0f ? 20000.0f * std::pow (0.025f, -f) : 20000.0f), snap);
+    glideTo (highPassCutoff, std::min (maxFrequency, f > 0.0f ? 20.0f * std::pow (400.0f, f) : 20.0f), snap);
+    glideTo (wetFade, smoothstep (a / 0.02f), snap);
+    glideTo (active, a > 0.0f ? 1.0f : 0.0f, snap);
+    glideTo (lowPassFade, smoothstep (-f / 0.02f), snap);
+    glideTo (highPassFade, smoothstep (f / 0.02f), snap);
+}
+
+void CrusherModule::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = spec.sampleRate;
+    maxFrequency = (float) (0.45 * sampleRate);
+
+    const auto channels = (size_t) spec.numChannels;
+    held.assign (channels, 0.0f);
+    crossovers.assign (channels, Crossover {});
+    for (auto& crossover : crossovers)
+        crossover.setCorner (crossoverFrequency, sampleRate);
+
+    auto filterSpec = spec;
+    filterSpec.numChannels = std::max (1u, spec.numChannels);
+    lowPass.prepare (filterSpec);
+    highPass.prepare (filterSpec);
+
+    const int rampSteps = (int) std::floor (0.03 * sampleRate);
+    for (auto* smoothed : { &bits, &rate, &lowPassCutoff, &highPassCutoff })
+        smoothed->reset (rampSteps);
+    for (auto* smoothed : { &wetFade, &active, &lowPassFade, &highPassFade })
+        smoothed->reset (rampSteps);
+    setTargets (true);
+
+    lowPass.setCutoffFrequency (lowPassCutoff.getCurrentValue());
+    highPass.setCutoffFrequency (highPassCutoff.getCurrentValue());
+    reset();
+}
+
+void CrusherModule::reset()
+{
+    holdPhase = 1.0f;
+    std::fill (held.begin(), held.end(), 0.0f);
+    for (auto& crossover : crossovers)
+        crossover.clear();
+    lowPass.reset();
+    highPass.reset();
+}
+
+void CrusherModule::process (juce::AudioBuffer<float>& buffer)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    setTargets (false);
+
+    const int channels = std::min (buffer.getNumChannels(), (int) held.size());
+    const int numSamples = buffer.getNumSamples();
+    float* const* data = buffer.getArrayOfWritePointers();
+    const float hostRate = (float) sampleRate;
+
+    for (int start = 0; start < numSamples; start += chunkLength)
+    {
+        const int length = std::min (chunkLength, numSamples - start);
+
+        if (lowPassCutoff.isSmoothing())
+            lowPass.setCutoffFrequency (lowPassCutoff.skip (length));
+        if (highPassCutoff.isSmoothing())
+            highPass.setCutoffFrequency (highPassCutoff.skip (length));
+
+        for (int i = start; i < start + length; ++i)
+        {
+            const float b = bits.getNextValue();
+            const float wet = wetFade.getNextValue();
+            const float on = active.getNextValue();
+            const float lowMix = lowPassFade.getNextValue();
+            const float highMix = highPassFade.getNextValue();
+            const float r = rate.getNextValue();
+
+            const float q = std::exp2 (b - 1.0f);
+            holdPhase += std::min (r / hostRate, 1.0f);
+            const bool take = holdPhase >= 1.0f;
+            if (take)
+                holdPhase -= 1.0f;
+
+            for (int c = 0; c < channels; ++c)
+            {
+                const float x = data[c][i];
+                if (take)
+                    held[(size_t) c] = std::round (x * q) / q;
+
+                const float crushed = x + wet * (held[(size_t) c] - x);
+                auto& crossover = crossovers[(size_t) c];
+                const float high = crossover.highPass (crushed);
+                const float low = crossover.lowPass (x);
+                const float u = x + on * ((high + low) - x);
+                const float v = u + lowMix * (lowPass.processSample (c, u) - u);
+                data[c][i] = v + highMix * (highPass.processSample (c, v) - v);
+            }
+        }
+    }
+}
+} // namespace quorvel
