@@ -103,6 +103,13 @@ void CrusherModule::process (juce::AudioBuffer<float>& buffer)
     const int numSamples = buffer.getNumSamples();
     float* const* data = buffer.getArrayOfWritePointers();
     const float hostRate = (float) sampleRate;
+    float lastBits = -1.0f, q = 1.0f, lastRate = -1.0f, step = 0.0f;
+
+    // The shared values of a chunk first, then each channel's filters in loops of their own, so that
+    // every filter state stays in registers.
+    float steps[chunkLength], wet[chunkLength], on[chunkLength], lowMix[chunkLength], highMix[chunkLength];
+    bool take[chunkLength];
+    float u[chunkLength];
 
     for (int start = 0; start < numSamples; start += chunkLength)
     {
@@ -113,34 +120,58 @@ void CrusherModule::process (juce::AudioBuffer<float>& buffer)
         if (highPassCutoff.isSmoothing())
             highPass.setCutoffFrequency (highPassCutoff.skip (length));
 
-        for (int i = start; i < start + length; ++i)
+        for (int i = 0; i < length; ++i)
         {
             const float b = bits.getNextValue();
-            const float wet = wetFade.getNextValue();
-            const float on = active.getNextValue();
-            const float lowMix = lowPassFade.getNextValue();
-            const float highMix = highPassFade.getNextValue();
+            wet[i] = wetFade.getNextValue();
+            on[i] = active.getNextValue();
+            lowMix[i] = lowPassFade.getNextValue();
+            highMix[i] = highPassFade.getNextValue();
             const float r = rate.getNextValue();
 
-            const float q = std::exp2 (b - 1.0f);
-            holdPhase += std::min (r / hostRate, 1.0f);
-            const bool take = holdPhase >= 1.0f;
-            if (take)
-                holdPhase -= 1.0f;
-
-            for (int c = 0; c < channels; ++c)
+            // Recomputed only while gliding.
+            if (b != lastBits)
             {
-                const float x = data[c][i];
-                if (take)
-                    held[(size_t) c] = std::round (x * q) / q;
+                lastBits = b;
+                q = std::exp2 (b - 1.0f);
+            }
+            if (r != lastRate)
+            {
+                lastRate = r;
+                step = std::min (r / hostRate, 1.0f);
+            }
+            steps[i] = q;
+            holdPhase += step;
+            take[i] = holdPhase >= 1.0f;
+            if (take[i])
+                holdPhase -= 1.0f;
+        }
 
-                const float crushed = x + wet * (held[(size_t) c] - x);
-                auto& crossover = crossovers[(size_t) c];
-                const float high = crossover.highPass (crushed);
-                const float low = crossover.lowPass (x);
-                const float u = x + on * ((high + low) - x);
-                const float v = u + lowMix * (lowPass.processSample (c, u) - u);
-                data[c][i] = v + highMix * (highPass.processSample (c, v) - v);
+        for (int c = 0; c < channels; ++c)
+        {
+            float* samples = data[c] + start;
+            Crossover split = crossovers[(size_t) c];
+            float h = held[(size_t) c];
+
+            for (int i = 0; i < length; ++i)
+            {
+                const float x = samples[i];
+                if (take[i])
+                    h = std::round (x * steps[i]) / steps[i];
+
+                const float crushed = x + wet[i] * (h - x);
+                const float high = split.highPass (crushed);
+                const float low = split.lowPass (x);
+                u[i] = x + on[i] * ((high + low) - x);
+            }
+
+            crossovers[(size_t) c] = split;
+            held[(size_t) c] = h;
+
+            for (int i = 0; i < length; ++i)
+            {
+                const float v = u[i] + lowMix[i] * (lowPass.processSample (c, u[i]) - u[i]);
+                samples[i] = v + highMix[i] * (highPass.processSample (c, v) - v);
             }
         }
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace quorvel
 {
@@ -33,26 +32,5 @@ void EnvelopeFollower::reset() noexcept
     ringIndex = 0;
     fastState = slowState = 0.0f;
     fast = slow = 0.0f;
-}
-
-float EnvelopeFollower::process (float magnitude) noexcept
-{
-    blockPeak = std::max (blockPeak, magnitude);
-
-    if (++blockCount >= blockLength)
-    {
-        blockCount = 0;
-        ring[ringIndex] = blockPeak;
-        blockPeak = 0.0f;
-        ringIndex = (ringIndex + 1) & 7;
-        ringMax = *std::max_element (std::begin (ring), std::end (ring));
-    }
-
-    const float e = std::abs (std::max (blockPeak, ringMax));
-    fastState = e + (fastState - e) * (e > fastState ? fastAttack : fastRelease);
-    slowState = e + (slowState - e) * (e > slowState ? slowAttack : slowRelease);
-    fast = fastState;
-    slow = slowState;
-    return fast;
 }
 } // namespace quorvel

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 namespace quorvel
 {
 /** Peak hold over the last eight 0.5 ms sub-blocks, followed by a fast (0.05 ms attack, 8 ms release)
@@ -11,7 +15,26 @@ public:
     /** Clears the peak ring and both envelopes, keeping the coefficients. */
     void reset() noexcept;
     /** Takes a magnitude (>= 0) and returns the fast envelope; both are then readable. */
-    float process (float magnitude) noexcept;
+    float process (float magnitude) noexcept
+    {
+        blockPeak = std::max (blockPeak, magnitude);
+
+        if (++blockCount >= blockLength)
+        {
+            blockCount = 0;
+            ring[ringIndex] = blockPeak;
+            blockPeak = 0.0f;
+            ringIndex = (ringIndex + 1) & 7;
+            ringMax = *std::max_element (std::begin (ring), std::end (ring));
+        }
+
+        const float e = std::abs (std::max (blockPeak, ringMax));
+        fastState = e + (fastState - e) * (e > fastState ? fastAttack : fastRelease);
+        slowState = e + (slowState - e) * (e > slowState ? slowAttack : slowRelease);
+        fast = fastState;
+        slow = slowState;
+        return fast;
+    }
 
     float fast = 0.0f;
     float slow = 0.0f;

@@ -8,9 +8,22 @@ namespace quorvel
 namespace
 {
     constexpr float floorLevel = 0.0001f; // -80 dBFS: below it there is no hit to follow
+
+    // The rise of the fast envelope over the slow one is compared as a ratio, so that the logarithm
+    // is only taken where its value is used.
+    constexpr float ratio1_5dB = 1.18850223f, ratio4dB = 1.58489319f, ratio6dB = 1.99526231f;
+    constexpr float ratio15dB = 5.62341325f;
+    constexpr float gateFullRatio = 0.00398107171f; // -48 dB
     constexpr float decibelsPerLn = 8.68588963806503655f; // 20 / ln 10
 
     float smoothstep (float x) noexcept { return x * x * (3.0f - 2.0f * x); }
+
+    // tanh for x >= 0 through one exponential, within float rounding of the library's and cheaper.
+    float positiveTanh (float x) noexcept
+    {
+        const float e = std::exp (-2.0f * x);
+        return (1.0f - e) / (1.0f + e);
+    }
 } // namespace
 
 TransientModule::TransientModule (juce::AudioProcessorValueTreeState& parameters)
@@ -60,7 +73,7 @@ void TransientModule::reset()
     armed = true;
     decayMeasured = false;
     sinceOnset = sinceJump = 1.0e9f;
-    previousDb = 0.0f;
+    previousJump = 1.0f;
     rearmLevel = 0.0f;
     state = idle;
     stateCount = 0.0f;
@@ -102,7 +115,7 @@ void TransientModule::process (juce::AudioBuffer<float>& buffer)
         follower.process (x);
         const float fast = follower.fast;
         const float slow = follower.slow;
-        const float jump = fast > floorLevel ? 20.0f * std::log10 (fast / std::max (slow, 1.0e-6f)) : 0.0f;
+        const float jump = fast > floorLevel ? fast / std::max (slow, 1.0e-6f) : 1.0f;
 
         sinceOnset += 1.0f;
         sinceJump += 1.0f;
@@ -113,7 +126,7 @@ void TransientModule::process (juce::AudioBuffer<float>& buffer)
         bool onset = false;
         if (! armed)
         {
-            if (jump > 4.0f && fast > 2.0f * attackPeak)
+            if (jump > ratio4dB && fast > 2.0f * attackPeak)
             {
                 onset = true;
             }
@@ -122,7 +135,7 @@ void TransientModule::process (juce::AudioBuffer<float>& buffer)
                 // Both envelopes release at the same rate after a hit shorter than the slow attack,
                 // so they never meet: re-arm as well once the hit has fallen 20 dB, and ask the next
                 // onset to rise 6 dB above the tail's lowest point from there on.
-                if (jump < 1.5f)
+                if (jump < ratio1_5dB)
                 {
                     armed = true;
                     rearmLevel = 0.0f;
@@ -136,7 +149,7 @@ void TransientModule::process (juce::AudioBuffer<float>& buffer)
         }
         else
         {
-            onset = jump > 4.0f && fast > floorLevel && fast > 2.0f * rearmLevel;
+            onset = jump > ratio4dB && fast > floorLevel && fast > 2.0f * rearmLevel;
             rearmLevel = std::min (rearmLevel, fast);
         }
 
@@ -153,9 +166,9 @@ void TransientModule::process (juce::AudioBuffer<float>& buffer)
         }
 
         // A new steep rise, also inside a hit, restarts the tail weight.
-        if (jump > 6.0f && previousDb <= 6.0f && fast > floorLevel)
+        if (jump > ratio6dB && previousJump <= ratio6dB && fast > floorLevel)
             sinceJump = 0.0f;
-        previousDb = jump;
+        previousJump = jump;
 
         if (sinceOnset >= minGap)
         {
@@ -171,10 +184,11 @@ void TransientModule::process (juce::AudioBuffer<float>& buffer)
             hitPeak = std::max (hitPeak, fast);
         }
 
-        if (state == attacking || state == holding)
+        // The attack weight grows from none at a 4 dB rise to all at 15 dB.
+        if ((state == attacking || state == holding) && jump > ratio4dB)
         {
-            const float w = juce::jlimit (0.0f, 1.0f, (jump - 4.0f) / 11.0f);
-            attackWeight = std::max (attackWeight, smoothstep (w));
+            const float w = jump >= ratio15dB ? 1.0f : (20.0f * std::log10 (jump) - 4.0f) / 11.0f;
+            attackWeight = std::max (attackWeight, smoothstep (juce::jlimit (0.0f, 1.0f, w)));
         }
 
         stateCount += 1.0f;
@@ -215,16 +229,27 @@ void TransientModule::process (juce::AudioBuffer<float>& buffer)
         float s = std::max (std::min (sinceJump, 8.0f * decayTime) - attackSamples - holdSamples, 0.0f) / decayTime;
         s = s < 0.15f ? s * s / 0.3f : s - 0.075f;
 
+        // Tail gain, faded by a gate that is full down to 48 dB under the hit's peak and shut below
+        // 60 dB. Without a release amount, a hit or a level there is none to compute.
+        float tailGain = 0.0f;
         const float r = hitPeak > floorLevel ? fast / hitPeak : 0.0f;
-        const float rDb = r > 0.0f ? std::max (20.0f * std::log10 (r), -100.0f) : -100.0f;
-        const float gate = juce::jlimit (0.0f, 1.0f, (rDb + 60.0f) / 12.0f);
+        if (rel != 0.0f && r > 0.0f && s > 0.0f)
+        {
+            const bool needsLevel = rel > 0.0f || r < gateFullRatio;
+            const float rDb = needsLevel ? std::max (20.0f * std::log10 (r), -100.0f) : 0.0f;
+            const float gate = juce::jlimit (0.0f, 1.0f, (rDb + 60.0f) / 12.0f);
+            if (gate > 0.0f)
+            {
+                // A lift never takes the tail above 3 dB under the peak.
+                const float tailDb = rel > 0.0f ? std::min ({ rel * 12.0f * s, std::max (-rDb - 3.0f, 0.0f), 24.0f })
+                                                : -48.0f * positiveTanh (-rel * 28.0f * s / 48.0f);
+                tailGain = tailDb * gate;
+            }
+        }
 
-        const float tailDb = rel >= 0.0f ? std::min ({ rel * 12.0f * s, std::max (-rDb - 3.0f, 0.0f), 24.0f })
-                                         : -48.0f * std::tanh (-rel * 28.0f * s / 48.0f);
-
-        const float gainDb = att * 24.0f * attackWeight * envelope + tailDb * gate;
+        const float gainDb = att * 24.0f * attackWeight * envelope + tailGain;
         smoothedGainDb = gainDb + (smoothedGainDb - gainDb) * gainCoefficient;
-        const float g = std::exp (smoothedGainDb / decibelsPerLn);
+        const float g = smoothedGainDb == 0.0f ? 1.0f : std::exp (smoothedGainDb / decibelsPerLn);
 
         for (int c = 0; c < channels; ++c)
         {

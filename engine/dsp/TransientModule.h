@@ -35,7 +35,8 @@ private:
     EnvelopeFollower follower;
     bool armed = true;
     bool decayMeasured = false;
-    float previousDb = 0.0f;
+    /** Fast over slow envelope at the previous sample (1 when below the floor). */
+    float previousJump = 1.0f;
     float sinceOnset = 1.0e9f, sinceJump = 1.0e9f;
     float hitPeak = 0.0f, attackPeak = 0.0f;
     /** A re-arm that happened inside a tail: a new onset must rise above twice this level. */
