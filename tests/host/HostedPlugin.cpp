@@ -81,6 +81,8 @@ void HostedPlugin::prepare (double rate, int blockSize)
     instance->releaseResources();
     instance->setRateAndBufferSizeDetails (rate, blockSize);
     instance->prepareToPlay (rate, blockSize);
+    // The plug-in learns its latency only when activated and tells the host asynchronously.
+    pumpMessages (50);
 }
 
 juce::AudioBuffer<float> HostedPlugin::process (const juce::AudioBuffer<float>& input, int blockSize) const

@@ -87,7 +87,7 @@ TEST_F (Processing, BypassCrossFadesWithinTwentyMillisecondsToTheDryInput)
         ASSERT_NEAR (output.getSample (0, i), input.getSample (0, i - latency), 1e-6f) << "sample " << i;
 
     // Halfway through the fade the output lies between the processed (-6 dB) and the dry signal.
-    const float early = rmsOf (output, 0, 0, 96) / rmsOf (input, 0, 0, 96);
+    const float early = rmsOf (output, 0, latency, 96) / rmsOf (input, 0, 0, 96);
     EXPECT_NEAR (juce::Decibels::gainToDecibels (early), -5.6f, 0.5f);
 }
 
