@@ -1,7 +1,7 @@
 #include "engine/dsp/CrusherModule.h"
 #include "engine/dsp/Crossover.h"
 
-#include "dsp/ParameterFixture.h"
+#include "dsp/ParameterHost.h"
 #include "dsp/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ struct Settings
 
 struct CrusherRig
 {
-    ParameterFixture tree;
+    ParameterHost tree;
     CrusherModule module { tree.parameters };
     double sampleRate;
 

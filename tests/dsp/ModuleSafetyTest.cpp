@@ -2,7 +2,7 @@
 #include "engine/dsp/CrusherModule.h"
 #include "engine/dsp/TransientModule.h"
 
-#include "dsp/ParameterFixture.h"
+#include "dsp/ParameterHost.h"
 #include "dsp/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +21,19 @@ constexpr double rate = 48000.0;
 struct ModuleCase
 {
     const char* name;
-    std::function<std::unique_ptr<quorvel::Module> (ParameterFixture&)> make;
+    std::function<std::unique_ptr<quorvel::Module> (ParameterHost&)> make;
 };
 
 const ModuleCase moduleCases[] = {
     { "crusher with low-pass",
-      [] (ParameterFixture& t)
+      [] (ParameterHost& t)
       {
           t.set ("crushAmount", 100.0f);
           t.set ("crushFilter", -100.0f);
           return std::make_unique<quorvel::CrusherModule> (t.parameters);
       } },
     { "crusher with high-pass, rate only",
-      [] (ParameterFixture& t)
+      [] (ParameterHost& t)
       {
           t.set ("crushAmount", 70.0f);
           t.set ("crushBalance", 0.0f);
@@ -41,14 +41,14 @@ const ModuleCase moduleCases[] = {
           return std::make_unique<quorvel::CrusherModule> (t.parameters);
       } },
     { "transient boosting",
-      [] (ParameterFixture& t)
+      [] (ParameterHost& t)
       {
           t.set ("trAttack", 100.0f);
           t.set ("trRelease", 100.0f);
           return std::make_unique<quorvel::TransientModule> (t.parameters);
       } },
     { "transient cutting",
-      [] (ParameterFixture& t)
+      [] (ParameterHost& t)
       {
           t.set ("trAttack", -100.0f);
           t.set ("trRelease", -100.0f);
@@ -89,7 +89,7 @@ TEST (ModuleSafety, OutputsStayFiniteAndFreeOfSubnormalsOnSilenceNoiseAndDc)
         for (const auto& s : signals)
         {
             SCOPED_TRACE (juce::String (m.name) + ", " + s.name);
-            ParameterFixture tree;
+            ParameterHost tree;
             auto module = m.make (tree);
             module->prepare ({ rate, 512, 2 });
 
@@ -117,7 +117,7 @@ namespace
 {
 struct Chain
 {
-    ParameterFixture tree;
+    ParameterHost tree;
     quorvel::ModuleChain chain { tree.parameters };
 
     Chain (std::initializer_list<std::pair<const char*, float>> settings)

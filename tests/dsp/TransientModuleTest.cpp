@@ -1,6 +1,6 @@
 #include "engine/dsp/TransientModule.h"
 
-#include "dsp/ParameterFixture.h"
+#include "dsp/ParameterHost.h"
 #include "dsp/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ struct Settings
 
 struct TransientRig
 {
-    ParameterFixture tree;
+    ParameterHost tree;
     TransientModule module { tree.parameters };
     double sampleRate = 48000.0;
 
