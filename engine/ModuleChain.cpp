@@ -1,5 +1,7 @@
 #include "engine/ModuleChain.h"
 
+#include "engine/dsp/SaturationModule.h"
+
 namespace quorvel
 {
 namespace
@@ -34,7 +36,7 @@ namespace
 ModuleChain::ModuleChain (juce::AudioProcessorValueTreeState& parameters)
 {
     modules[0] = std::make_unique<PassThroughModule> (parameters, "noiseOn");
-    modules[1] = std::make_unique<PassThroughModule> (parameters, "satOn");
+    modules[1] = std::make_unique<SaturationModule> (parameters);
     modules[2] = std::make_unique<PassThroughModule> (parameters, "crushOn");
     modules[3] = std::make_unique<PassThroughModule> (parameters, "trOn");
 }

@@ -105,10 +105,12 @@ TEST_F (Processor, InputMeterReadsAfterTheInputGainAndKeepsItsPeak)
     processor.processBlock (block, midi);
     EXPECT_NEAR (processor.inputPeak.exchange (0.0f), 0.5f * 1.9953f, 0.01f);
 
+    // Fresh buffers each time: a processed block holds the delayed tail of the louder one before it.
     auto quiet = sine (2, 512, 0.1f);
     processor.processBlock (quiet, midi);
     auto loud = sine (2, 512, 0.2f);
     processor.processBlock (loud, midi);
+    quiet = sine (2, 512, 0.1f);
     processor.processBlock (quiet, midi);
     EXPECT_NEAR (processor.inputPeak.load(), 0.2f * 1.9953f, 0.005f);
     EXPECT_NEAR (processor.inputPeak.exchange (0.0f), 0.2f * 1.9953f, 0.005f);
