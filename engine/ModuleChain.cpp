@@ -1,6 +1,7 @@
 #include "engine/ModuleChain.h"
 
 #include "engine/dsp/CrusherModule.h"
+#include "engine/dsp/SaturationModule.h"
 #include "engine/dsp/TransientModule.h"
 
 namespace quorvel
@@ -37,7 +38,7 @@ namespace
 ModuleChain::ModuleChain (juce::AudioProcessorValueTreeState& parameters)
 {
     modules[0] = std::make_unique<PassThroughModule> (parameters, "noiseOn");
-    modules[1] = std::make_unique<PassThroughModule> (parameters, "satOn");
+    modules[1] = std::make_unique<SaturationModule> (parameters);
     modules[2] = std::make_unique<CrusherModule> (parameters);
     modules[3] = std::make_unique<TransientModule> (parameters);
 }

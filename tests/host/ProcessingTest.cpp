@@ -76,6 +76,8 @@ TEST_F (Processing, BypassCrossFadesWithinTwentyMillisecondsToTheDryInput)
     plugin->setNormalised ("Output Gain", gainNormalised (-18.0f));
     plugin->settle (0.05);
 
+    // The plug-in announces its latency to the host from the message thread.
+    HostedPlugin::pumpMessages();
     const int latency = (*plugin)->getLatencySamples();
     plugin->setNormalised ("Bypass", 1.0f);
     const auto input = makeSine (rate, 997.0, 0.3f, 9600);
@@ -86,9 +88,11 @@ TEST_F (Processing, BypassCrossFadesWithinTwentyMillisecondsToTheDryInput)
     for (int i = fadeEnd + latency; i < input.getNumSamples(); ++i)
         ASSERT_NEAR (output.getSample (0, i), input.getSample (0, i - latency), 1e-6f) << "sample " << i;
 
-    // Halfway through the fade the output lies between the processed (-6 dB) and the dry signal.
+    // Early in the fade the output lies between the processed (-6 dB) and the dry signal, both delayed
+    // by the latency: 0.5 (1 + r) with r the ramp's mean over the window.
     const float early = rmsOf (output, 0, latency, 96) / rmsOf (input, 0, 0, 96);
-    EXPECT_NEAR (juce::Decibels::gainToDecibels (early), -5.6f, 0.5f);
+    const float ramp = (latency + 48.0f) / (float) fadeEnd;
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (early), juce::Decibels::gainToDecibels (0.5f * (1.0f + ramp)), 0.5f);
 }
 
 TEST_F (Processing, SurvivesOddBlockSizesRateChangesAndRandomAutomation)

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "engine/Module.h"
+#include "engine/dsp/Crossover.h"
+#include "engine/dsp/TapeCurve.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace quorvel
+{
+class SaturationCompensation;
+
+/** Drives the band above 200 Hz into a "Tube" or "Tape" curve at twice the host rate, with
+    antiderivative anti-aliasing, and keeps it as loud as the clean signal with a measured gain table.
+    The band below 200 Hz stays clean. */
+class SaturationModule final : public Module
+{
+public:
+    using Crossover = quorvel::Crossover;
+
+    /** Memory of one channel: tone emphasis, tape filters and the anti-aliased curve. */
+    struct ChannelState
+    {
+        float emphasisIn = 0.0f, emphasisOut = 0.0f;
+        float deemphasisIn = 0.0f, deemphasisOut = 0.0f;
+        float tapePreIn = 0.0f, tapePreOut = 0.0f;
+        float tapePostIn = 0.0f, tapePostOut = 0.0f;
+        double curveIn = 0.0, curveOut = 0.0;
+
+        // The antiderivative at curveIn for the shape with this serial, so that a steady shape
+        // evaluates it once per sample rather than twice.
+        double curveInAntiderivative = 0.0;
+        uint32_t shapeSerial = 0;
+    };
+
+    /** The curve and tone settings of one oversampled sample, shared by every channel. */
+    struct Shape
+    {
+        Shape() noexcept { setRate (96000.0); }
+
+        /** Fixed poles for an oversampled rate; the tone is recomputed at its next setting. */
+        void setRate (double oversampledRate) noexcept;
+        /** Type 0 Tube or 1 Tape, drive gain A, character c in 0..1. */
+        void setCurve (int newType, double newDrive, double newCharacter) noexcept;
+        /** Tone in dB; recomputes the emphasis only when it changed. */
+        void setTone (float toneDb) noexcept;
+
+        /** The curve at u, before normalising. */
+        double curve (double u) const noexcept;
+        /** The curve's antiderivative at u. */
+        double antiderivative (double u) const noexcept;
+
+        int type = 0;
+        double drive = 1.0, character = 0.0;
+        double bias = 0.25, asymmetry = 1.5, offset = 0.0;
+        double inverseDrive = 1.0, inverseAsymmetry = 1.0 / 1.5;
+        float normaliser = 1.0f;
+
+        float tonePole = 0.0f, tapePole = 0.0f;
+        float tone = std::numeric_limits<float>::quiet_NaN();
+        float emphasisGain = 1.0f;    // g, the gain towards high frequencies
+        float emphasisDirect = 1.0f;  // q, the DC-side coefficient
+        float emphasisInverse = 1.0f; // 1 / q
+
+        float tapePreDirect = 1.0f;  // 1 + c a
+        float tapePreDelayed = 0.0f; // (1 + c) a
+        float tapePostScale = 1.0f;  // 1 / (1 + c a)
+
+        const TapeCurve* hardTape = &TapeCurve::get (0); // b = 2.5
+        const TapeCurve* softTape = &TapeCurve::get (1); // b = 1.3
+
+        uint32_t serial = 1;
+    };
+
+    /** One oversampled sample through emphasis, curve, normaliser and de-emphasis. */
+    static float saturate (ChannelState& state, const Shape& shape, float x) noexcept;
+
+    /** The anti-aliased curve for the next curve input u, before the 1.25 / -0.25 correction: the
+        antiderivative's difference quotient, or the curve at the midpoint when u is within 0.00001
+        of the previous input. Advances the state's curve input. */
+    static double antialiasedCurve (ChannelState& state, const Shape& shape, double u) noexcept;
+
+    explicit SaturationModule (juce::AudioProcessorValueTreeState& parameters);
+    ~SaturationModule() override;
+
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    /** Clears the oversampler, the channel memories and the crossovers. */
+    void reset() noexcept override;
+    void process (juce::AudioBuffer<float>& buffer) noexcept override;
+    /** The oversampler's latency, a whole number of host samples, fixed from prepare on. */
+    int getLatencySamples() const noexcept override { return latency; }
+
+    /** The oversampled rate the compensation tables in use were measured at; 0 before preparation. */
+    double getCompensationRate() const noexcept { return compensationRate; }
+
+private:
+    void setTargets (bool snap) noexcept;
+    void updateCompensation() noexcept;
+    void processOversampled (juce::dsp::AudioBlock<float>& block) noexcept;
+
+    std::atomic<float>* type = nullptr;
+    std::atomic<float>* drive = nullptr;
+    std::atomic<float>* character = nullptr;
+    std::atomic<float>* tone = nullptr;
+    std::atomic<float>* mix = nullptr;
+
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    int latency = 0;
+    int maximumBlock = 0;
+    double oversampledRate = 96000.0;
+
+    std::shared_ptr<const SaturationCompensation> compensation;
+    double compensationRate = 0.0;
+    float compensationValue = 1.0f;
+
+    int currentType = 0;
+    Shape shape;
+    std::vector<ChannelState> channels;
+    std::vector<Crossover> crossovers;
+
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> driveGain { 1.0f };
+    juce::SmoothedValue<float> characterAmount, toneDb, mixAmount, fade, active;
+};
+} // namespace quorvel
