@@ -147,8 +147,8 @@ TEST (ModuleSafety, TransientAtZeroLeavesTheChainAsIfItWereOff)
 {
     Chain on ({ { "trOn", 1.0f }, { "trAttack", 0.0f }, { "trRelease", 0.0f } });
     Chain off ({ { "trOn", 0.0f }, { "trAttack", 0.0f }, { "trRelease", 0.0f } });
-    EXPECT_EQ (on.chain.getTotalLatency(), 24);
-    EXPECT_EQ (off.chain.getTotalLatency(), 24);
+    EXPECT_EQ (on.chain.getModuleLatency (3), 24);
+    EXPECT_EQ (on.chain.getTotalLatency(), off.chain.getTotalLatency());
 
     auto a = drums (1), b = drums (1);
     on.run (a);
