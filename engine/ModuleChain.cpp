@@ -64,9 +64,8 @@ void ModuleChain::prepare (const juce::dsp::ProcessSpec& spec)
 
         if (latencies[i] > 0)
         {
-            delays[i].setMaximumDelayInSamples (latencies[i]);
-            delays[i].prepare (spec);
-            delays[i].setDelay ((float) latencies[i]);
+            delays[i].prepare ((int) spec.numChannels, latencies[i]);
+            delays[i].setDelay (latencies[i]);
         }
 
         ramps[i].reset ((int) std::floor (0.01 * spec.sampleRate));
@@ -161,28 +160,22 @@ void ModuleChain::processModule (int index, juce::AudioBuffer<float>& buffer) no
         }
     }
 
-    copyOrClear (dry, buffer, n);
-
-    if (latency > 0)
-    {
-        // Runs in every block, on or off, so the compensation delay always holds current history.
-        auto& delay = delays[(size_t) index];
-        for (int c = 0; c < channels; ++c)
-        {
-            float* samples = dry.getWritePointer (c);
-            for (int i = 0; i < n; ++i)
-            {
-                delay.pushSample (c, samples[i]);
-                samples[i] = delay.popSample (c);
-            }
-        }
-    }
+    auto& delay = delays[(size_t) index];
 
     if (fullyOff)
     {
-        copyOrClear (buffer, dry, n);
+        // The module is not called: its input passes delayed by its latency.
+        for (int c = 0; c < channels; ++c)
+            delay.process (c, buffer.getWritePointer (c), n);
         return;
     }
+
+    copyOrClear (dry, buffer, n);
+
+    // Runs in every block, on or off, so the compensation delay always holds current history.
+    if (latency > 0)
+        for (int c = 0; c < channels; ++c)
+            delay.process (c, dry.getWritePointer (c), n);
 
     module.process (buffer);
     if (fullyOn)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/IntegerDelay.h"
 #include "engine/Module.h"
 #include "engine/ModuleOrder.h"
 #include "engine/ScopeTap.h"
@@ -48,11 +49,9 @@ public:
 private:
     void processModule (int index, juce::AudioBuffer<float>& buffer) noexcept;
 
-    using Delay = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::None>;
-
     std::array<std::unique_ptr<Module>, numModules> modules;
     std::array<juce::SmoothedValue<float>, numModules> ramps;
-    std::array<Delay, numModules> delays;
+    std::array<IntegerDelay, numModules> delays;
     std::array<int, numModules> latencies {};
     juce::AudioBuffer<float> dry;
     std::vector<float> captureBefore, captureAfter;

@@ -34,18 +34,10 @@ void copyDry (juce::AudioBuffer<float>& dry, const juce::AudioBuffer<float>& buf
         dry.copyFrom (c, 0, buffer, c, 0, n);
 }
 
-template <typename Delay>
-void delayInPlace (Delay& delay, juce::AudioBuffer<float>& dry, int channels, int n) noexcept
+void delayInPlace (quorvel::IntegerDelay& delay, juce::AudioBuffer<float>& dry, int channels, int n) noexcept
 {
     for (int c = 0; c < channels; ++c)
-    {
-        float* samples = dry.getWritePointer (c);
-        for (int i = 0; i < n; ++i)
-        {
-            delay.pushSample (c, samples[i]);
-            samples[i] = delay.popSample (c);
-        }
-    }
+        delay.process (c, dry.getWritePointer (c), n);
 }
 
 // A view of part of a buffer; refers to the host's memory without allocating.

@@ -81,10 +81,8 @@ void QuorvelProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
     eqTap.prepare (sampleRate);
 
     for (auto* delay : { &bypassDelay, &deltaDelay })
-    {
-        delay->setMaximumDelayInSamples (maximumDryDelay);
-        delay->prepare (spec);
-    }
+        if (delay->getNumChannels() != (int) channels)
+            delay->prepare ((int) channels, maximumDryDelay);
 
     const int rampSteps = (int) std::floor (0.02 * sampleRate);
     deltaRamp.reset (rampSteps);
@@ -100,7 +98,7 @@ void QuorvelProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
     for (auto* delay : { &bypassDelay, &deltaDelay })
     {
         delay->reset();
-        delay->setDelay ((float) juce::jlimit (0, maximumDryDelay, latency));
+        delay->setDelay (latency);
     }
 
     setLatencySamples (latency);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BarPhase.h"
+#include "engine/IntegerDelay.h"
 #include "engine/ModuleChain.h"
 #include "engine/ScopeTap.h"
 #include "engine/dsp/AutoGain.h"
@@ -110,13 +111,13 @@ private:
 
     juce::dsp::Gain<float> inputGain, outputGain;
 
-    using DryDelay = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::None>;
+    // Both dry paths compensate a chain latency of up to this many samples.
     static constexpr int maximumDryDelay = 1024;
     juce::AudioBuffer<float> bypassDry;
-    DryDelay bypassDelay { maximumDryDelay };
+    quorvel::IntegerDelay bypassDelay;
     juce::SmoothedValue<float> bypassRamp;
     juce::AudioBuffer<float> deltaDry;
-    DryDelay deltaDelay { maximumDryDelay };
+    quorvel::IntegerDelay deltaDelay;
     juce::SmoothedValue<float> deltaRamp;
 
     int latency = 0;
