@@ -135,7 +135,7 @@ std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf)
         auto& e = board.make<juce::TextEditor> (160, 26);
         e.setText ("-12.5 dB", false);
         if (! field)
-            e.setColour (juce::TextEditor::backgroundColourId, palette().panelFill);
+            e.setColour (juce::TextEditor::backgroundColourId, palette().chipFill);
         widgets.push_back (componentWidget (name, e));
     };
     editor ("text-editor", true);
@@ -202,6 +202,8 @@ std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf)
     {
         auto& b = board.make<IconButton> (24, 24, name, id, palette().textPrimary);
         setup (b);
+        if (b.chipStyle)
+            b.onColour = palette().fieldText;
         widgets.push_back (componentWidget (name, b));
     };
     const auto idle = [] (IconButton&) {};
@@ -318,14 +320,14 @@ juce::Image contactSheet (const std::vector<Widget>& widgets, const juce::Image&
     int x = gap, y = gap, rowHeight = 0;
     for (const auto& image : images)
     {
-        if (x + image.getWidth() > sheetWidth - gap && x > gap)
+        if (x + juce::jmax (image.getWidth(), 150) > sheetWidth - gap && x > gap)
         {
             x = gap;
             y += rowHeight + gap;
             rowHeight = 0;
         }
         positions.push_back ({ x, y });
-        x += image.getWidth() + gap;
+        x += juce::jmax (image.getWidth(), 150) + gap;
         rowHeight = juce::jmax (rowHeight, image.getHeight() + caption);
     }
 
@@ -339,7 +341,7 @@ juce::Image contactSheet (const std::vector<Widget>& widgets, const juce::Image&
         g.drawImageAt (images[i], p.x, p.y + caption);
         g.setColour (palette().textSecondary);
         g.drawText (i < widgets.size() ? widgets[i].name : juce::String ("popup-menu"),
-                    p.x, p.y, juce::jmax (images[i].getWidth(), 200), caption, juce::Justification::centredLeft);
+                    p.x, p.y, juce::jmax (images[i].getWidth(), 150), caption, juce::Justification::centredLeft);
     }
     return sheet;
 }
