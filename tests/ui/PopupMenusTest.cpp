@@ -36,6 +36,13 @@ struct PopupMenusTest : ::testing::Test
         menu.addItem (2, "Chalk");
     }
 
+    void SetUp() override
+    {
+        // Menus place themselves on a display; the test scripts provide one with Xvfb.
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            GTEST_SKIP() << "no display";
+    }
+
     ~PopupMenusTest() override
     {
         juce::PopupMenu::dismissAllActiveMenus();

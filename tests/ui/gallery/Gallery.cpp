@@ -314,7 +314,8 @@ juce::Image contactSheet (const std::vector<Widget>& widgets, const juce::Image&
     std::vector<juce::Image> images;
     for (const auto& w : widgets)
         images.push_back (render (w, scale));
-    images.push_back (menu);
+    if (menu.isValid())
+        images.push_back (menu);
 
     std::vector<juce::Point<int>> positions;
     int x = gap, y = gap, rowHeight = 0;
@@ -367,9 +368,18 @@ int run (const juce::File& folder, int passes)
             if (! writePng (render (w, 3.0f), folder.getChildFile (prefix + w.name + ".png")))
                 ++failures;
 
-        const auto menu = snapshotMenu (lf);
-        if (! writePng (menu, folder.getChildFile (prefix + "popup-menu.png")))
-            ++failures;
+        // A real menu places itself on a display; without one (no X server) it is left out.
+        juce::Image menu;
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+        {
+            menu = snapshotMenu (lf);
+            if (! writePng (menu, folder.getChildFile (prefix + "popup-menu.png")))
+                ++failures;
+        }
+        else if (theme == 0)
+        {
+            std::printf ("No display: the popup menu is left out (run under xvfb-run to include it)\n");
+        }
         if (! writePng (contactSheet (widgets, menu), folder.getChildFile (prefix + "all.png")))
             ++failures;
 
