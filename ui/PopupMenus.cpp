@@ -6,14 +6,6 @@ namespace quorvel::ui
 {
 namespace
 {
-void show (juce::PopupMenu& menu, const juce::PopupMenu::Options& options, std::function<void (int)> onResult)
-{
-    if (onResult)
-        menu.showMenuAsync (options, std::move (onResult));
-    else
-        menu.showMenuAsync (options);
-}
-
 juce::Component* findPopupHost (juce::Component* c)
 {
     for (; c != nullptr; c = c->getParentComponent())
@@ -22,8 +14,7 @@ juce::Component* findPopupHost (juce::Component* c)
     return nullptr;
 }
 
-// The menu's card is drawn 10 px inside its window: move the window so that the card lines up with
-// the target's left edge and sits 4 px below it.
+// The menu's card is drawn 10 px inside its window.
 juce::PopupMenu::Options alignCard (const juce::PopupMenu::Options& options, float scale)
 {
     const int m = juce::roundToInt (10.0f * scale);
@@ -31,34 +22,36 @@ juce::PopupMenu::Options alignCard (const juce::PopupMenu::Options& options, flo
 }
 } // namespace
 
-void showPopupMenu (juce::PopupMenu& menu, juce::PopupMenu::Options options,
-                    std::function<void (int)> onResult, bool topLevel)
+juce::PopupMenu::Options placePopupMenu (const juce::PopupMenu::Options& options, bool topLevel)
 {
     auto* target = options.getTargetComponent();
     if (target == nullptr)
-    {
-        show (menu, options, std::move (onResult));
-        return;
-    }
-
-    menu.setLookAndFeel (&target->getLookAndFeel());
+        return options;
 
     if (topLevel)
-    {
-        const float scale = juce::Component::getApproximateScaleFactorForComponent (target);
-        show (menu, alignCard (options, scale), std::move (onResult));
-        return;
-    }
+        return alignCard (options, juce::Component::getApproximateScaleFactorForComponent (target));
 
     if (auto* host = findPopupHost (target))
     {
         const auto t = host->getTransform();
         const float scale = (std::abs (t.mat00) + std::abs (t.mat11)) / 2.0f;
-        show (menu, alignCard (options, scale).withParentComponent (host), std::move (onResult));
-        return;
+        return alignCard (options, scale).withParentComponent (host);
     }
 
-    show (menu, options, std::move (onResult));
+    return options;
+}
+
+void showPopupMenu (juce::PopupMenu& menu, juce::PopupMenu::Options options,
+                    std::function<void (int)> onResult, bool topLevel)
+{
+    if (auto* target = options.getTargetComponent())
+        menu.setLookAndFeel (&target->getLookAndFeel());
+
+    const auto placed = placePopupMenu (options, topLevel);
+    if (onResult)
+        menu.showMenuAsync (placed, std::move (onResult));
+    else
+        menu.showMenuAsync (placed);
 }
 
 } // namespace quorvel::ui

@@ -14,4 +14,9 @@ namespace quorvel::ui
 void showPopupMenu (juce::PopupMenu& menu, juce::PopupMenu::Options options,
                     std::function<void (int)> onResult, bool topLevel = false);
 
+/** The options showPopupMenu shows a menu with: inside the nearest "popupHost" unless topLevel, and
+    shifted so that the card drawn 10 px inside the menu window lines up with the target's left edge,
+    4 px below it. Options without a target, or without a host when not topLevel, stay unchanged. */
+juce::PopupMenu::Options placePopupMenu (const juce::PopupMenu::Options& options, bool topLevel);
+
 } // namespace quorvel::ui

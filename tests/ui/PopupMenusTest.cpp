@@ -105,30 +105,30 @@ TEST_F (PopupMenusTest, MenuMarginInsideTheEditorShowsTheEditorBeneath)
 
 TEST_F (PopupMenusTest, WithoutAHostOrForTheMainMenuTheMenuIsAWindowOfItsOwn)
 {
+    // Checked on the options the menu is shown with: a test that opens real windows would leave the
+    // X libraries' allocations behind.
+    const auto target = control.getScreenBounds();
     struct Case
     {
         const char* name;
         bool host, topLevel;
-    } cases[] = { { "no host", false, false }, { "main menu", true, true } };
+        float rootScale;
+        juce::Rectangle<int> area;
+    } cases[] = {
+        { "no host: unchanged", false, false, 1.0f, target },
+        { "main menu: shifted by 10 px, 4 px down", true, true, 1.0f, target.translated (-10, -6) },
+        { "main menu at twice the size: shifted by 20 px", false, true, 2.0f, (target * 2).translated (-20, -16) },
+    };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         root.getProperties().set (property::popupHost, c.host);
-        showPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (&control), {}, c.topLevel);
-        EXPECT_EQ (menuWindowIn (root), nullptr);
-
-        juce::Component* window = nullptr;
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (property::isSet (*desktop.getComponent (i), property::menuWindowMark))
-                window = desktop.getComponent (i);
-        ASSERT_NE (window, nullptr);
-        EXPECT_TRUE (window->isOnDesktop());
-        EXPECT_EQ (&window->getLookAndFeel(), &lf);
-
-        juce::PopupMenu::dismissAllActiveMenus();
-        test::pumpMessages();
+        root.setTransform (juce::AffineTransform::scale (c.rootScale));
+        const auto placed = placePopupMenu (juce::PopupMenu::Options().withTargetComponent (&control), c.topLevel);
+        EXPECT_EQ (placed.getParentComponent(), nullptr);
+        EXPECT_EQ (placed.getTargetComponent(), &control);
+        EXPECT_EQ (placed.getTargetScreenArea(), c.area);
     }
 }
 
