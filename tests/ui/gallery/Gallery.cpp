@@ -1,0 +1,445 @@
+// Renders every widget and icon of the editor's look in both themes into PNG files, so that a person
+// can look at them, and prints how long painting each one takes.
+//
+//     quorvel_gallery <folder> [passes]
+
+#include "ui/ComponentProperties.h"
+#include "ui/DrawingHelpers.h"
+#include "ui/Fonts.h"
+#include "ui/IconButton.h"
+#include "ui/LookAndFeel.h"
+#include "ui/Palette.h"
+#include "ui/PlotDrawing.h"
+#include "ui/PopupMenus.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "AllocationCounter.h"
+
+namespace juce
+{
+// The framework's own step of its Linux message loop; the gallery runs no application loop.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+using namespace quorvel::ui;
+
+struct Widget
+{
+    juce::String name;
+    int width, height;
+    std::function<void (juce::Graphics&)> paint;
+};
+
+/** Every component the gallery paints lives here, under the look and feel. */
+struct Board : juce::Component
+{
+    explicit Board (LookAndFeel& lf)
+    {
+        setLookAndFeel (&lf);
+        setBounds (0, 0, 800, 600);
+    }
+    ~Board() override { setLookAndFeel (nullptr); }
+
+    template <typename C, typename... Args>
+    C& make (int w, int h, Args&&... args)
+    {
+        auto c = std::make_unique<C> (std::forward<Args> (args)...);
+        c->setSize (w, h);
+        addAndMakeVisible (*c);
+        auto& ref = *c;
+        owned.push_back (std::move (c));
+        return ref;
+    }
+
+    std::vector<std::unique_ptr<juce::Component>> owned;
+};
+
+Widget componentWidget (const juce::String& name, juce::Component& c)
+{
+    return { name, c.getWidth(), c.getHeight(), [&c] (juce::Graphics& g) { c.paintEntireComponent (g, true); } };
+}
+
+std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf)
+{
+    std::vector<Widget> widgets;
+
+    const auto button = [&] (const juce::String& name, const juce::String& text, auto setup)
+    {
+        auto& b = board.make<juce::TextButton> (110, 28, text);
+        setup (b);
+        widgets.push_back (componentWidget (name, b));
+    };
+    button ("text-button", "Save", [] (juce::TextButton&) {});
+    button ("text-button-hover", "Save", [] (juce::TextButton& b) { b.setState (juce::Button::buttonOver); });
+    button ("text-button-down", "Save", [] (juce::TextButton& b) { b.setState (juce::Button::buttonDown); });
+    button ("text-button-primary", "Update", [] (juce::TextButton& b) { b.getProperties().set (property::primary, true); });
+    button ("text-button-primary-disabled", "Update", [] (juce::TextButton& b) {
+        b.getProperties().set (property::primary, true);
+        b.setEnabled (false);
+    });
+    button ("text-button-toggle-on", "Link", [] (juce::TextButton& b) {
+        b.setClickingTogglesState (true);
+        b.setToggleState (true, juce::dontSendNotification);
+    });
+    button ("text-button-toggle-off", "Link", [] (juce::TextButton& b) { b.setClickingTogglesState (true); });
+    button ("text-button-disabled", "Save", [] (juce::TextButton& b) { b.setEnabled (false); });
+
+    const auto toggle = [&] (const juce::String& name, bool on, bool over)
+    {
+        auto& t = board.make<juce::ToggleButton> (24, 24);
+        t.setColour (juce::ToggleButton::tickColourId, palette().accentGreen);
+        t.setToggleState (on, juce::dontSendNotification);
+        if (over)
+            t.setState (juce::Button::buttonOver);
+        widgets.push_back (componentWidget (name, t));
+    };
+    toggle ("toggle-on", true, false);
+    toggle ("toggle-off", false, false);
+    toggle ("toggle-off-hover", false, true);
+
+    const auto slider = [&] (const juce::String& name, juce::Slider::SliderStyle style, int w, int h,
+                             double lo, double hi, double value, auto setup)
+    {
+        auto& s = board.make<juce::Slider> (w, h, style, juce::Slider::NoTextBox);
+        s.setRange (lo, hi);
+        s.setValue (value, juce::dontSendNotification);
+        s.setColour (juce::Slider::rotarySliderFillColourId, palette().accentOrange);
+        setup (s);
+        widgets.push_back (componentWidget (name, s));
+    };
+    const auto none = [] (juce::Slider&) {};
+    const auto bipolar = [] (juce::Slider& s) { s.getProperties().set (property::bipolar, true); };
+    const auto inactive = [] (juce::Slider& s) { s.getProperties().set (property::inactive, true); };
+    slider ("linear-slider", juce::Slider::LinearHorizontal, 160, 24, 0, 1, 0.6, none);
+    slider ("linear-slider-minimum", juce::Slider::LinearHorizontal, 160, 24, 0, 1, 0, none);
+    slider ("linear-slider-bipolar", juce::Slider::LinearHorizontal, 160, 24, 0, 1, 0.3, bipolar);
+    slider ("linear-slider-inactive", juce::Slider::LinearHorizontal, 160, 24, 0, 1, 0.6, inactive);
+    slider ("rotary", juce::Slider::RotaryHorizontalVerticalDrag, 64, 64, 0, 1, 0.65, none);
+    slider ("rotary-start", juce::Slider::RotaryHorizontalVerticalDrag, 64, 64, 0, 1, 0, none);
+    slider ("rotary-signed-range", juce::Slider::RotaryHorizontalVerticalDrag, 64, 64, -12, 12, -5, none);
+    slider ("rotary-inactive", juce::Slider::RotaryHorizontalVerticalDrag, 64, 64, 0, 1, 0.65, inactive);
+    slider ("rotary-large", juce::Slider::RotaryHorizontalVerticalDrag, 120, 120, 0, 1, 0.4, none);
+
+    const auto editor = [&] (const juce::String& name, bool field)
+    {
+        auto& e = board.make<juce::TextEditor> (160, 26);
+        e.setText ("-12.5 dB", false);
+        if (! field)
+            e.setColour (juce::TextEditor::backgroundColourId, palette().chipFill);
+        widgets.push_back (componentWidget (name, e));
+    };
+    editor ("text-editor", true);
+    editor ("text-editor-other-background", false);
+
+    widgets.push_back ({ "popup-menu-parts", 220, 220, [&lf] (juce::Graphics& g) {
+        lf.drawPopupMenuBackground (g, 220, 220);
+        int y = 14;
+        lf.drawPopupMenuSectionHeader (g, { 10, y, 200, 22 }, "Theme");
+        y += 22;
+        lf.drawPopupMenuItem (g, { 10, y, 200, 26 }, false, true, false, true, false, "Graphite", {}, nullptr, nullptr);
+        y += 26;
+        lf.drawPopupMenuItem (g, { 10, y, 200, 26 }, false, true, true, false, false, "Chalk", "Ctrl+T", nullptr, nullptr);
+        y += 26;
+        lf.drawPopupMenuItem (g, { 10, y, 200, 9 }, true, true, false, false, false, {}, {}, nullptr, nullptr);
+        y += 9;
+        lf.drawPopupMenuItem (g, { 10, y, 200, 26 }, false, true, false, false, true, "Interface size", {}, nullptr, nullptr);
+        y += 26;
+        lf.drawPopupMenuItem (g, { 10, y, 200, 26 }, false, false, false, false, false, "Check for updates", {}, nullptr, nullptr);
+    } });
+
+    widgets.push_back ({ "shading", 320, 120, [] (juce::Graphics& g) {
+        drawPanel (g, { 10, 10, 90, 60 }, 0.0f);
+        drawPanel (g, { 110, 10, 90, 60 }, 1.0f);
+        drawRecessedField (g, { 210, 10, 100, 26 }, 3.0f);
+        drawDropShadow (g, { 220, 50, 80, 40 }, 8.0f, 12.0f, 1.0f);
+        g.setColour (palette().popupBackground);
+        g.fillRoundedRectangle ({ 220, 50, 80, 40 }, 8.0f);
+        drawCardShadow (g, { 20, 84, 70, 20 }, 4.0f);
+        fillPathWithShadow (g, makeRoundedRect ({ 120, 84, 70, 20 }, 4.0f), palette().accentBlue);
+        g.setFont (makeFont (12.0f, 1, 0.0f));
+        drawShadowedText (g, "Shadowed text that is too long", { 10, 104, 300, 14 }, juce::Justification::centredLeft,
+                          palette().textPrimary);
+    } });
+
+    static std::vector<LegendChip> chips { { "Input", palette().accentGrey, true, {} },
+                                           { "Output", palette().accentOrange, true, {} },
+                                           { "Hidden", palette().accentBlue, false, {} } };
+    widgets.push_back ({ "plot", 520, 260, [&board] (juce::Graphics& g) {
+        const juce::Rectangle<float> area (0, 0, 520, 260);
+        g.setColour (palette().fieldBackground);
+        g.fillRect (area);
+        ViewRange v;
+        v.bottomDb = -18.0f;
+        v.topDb = 18.0f;
+        drawDecibelGrid (g, area.withTrimmedTop (24), v, true);
+        drawFrequencyGrid (g, area.withTrimmedTop (24), v);
+        drawLegendRow (g, board, area.withHeight (24).withWidth (300), chips);
+        drawChipRow (g, { 330, 3 }, "View|Spectrum|Hold|2 s", true);
+        drawResetZoomChip (g, area);
+    } });
+
+    widgets.push_back ({ "level-grid", 300, 200, [] (juce::Graphics& g) {
+        const juce::Rectangle<float> area (0, 0, 300, 200);
+        g.setColour (palette().fieldBackground);
+        g.fillRect (area);
+        ViewRange v;
+        v.bottomDb = -90.0f;
+        v.topDb = 0.0f;
+        drawDecibelGrid (g, area, v, false);
+    } });
+
+    const auto icon = [&] (const juce::String& name, int id, auto setup)
+    {
+        auto& b = board.make<IconButton> (24, 24, name, id, palette().textPrimary);
+        setup (b);
+        if (b.chipStyle)
+            b.onColour = palette().fieldText;
+        widgets.push_back (componentWidget (name, b));
+    };
+    const auto idle = [] (IconButton&) {};
+    const auto hovered = [] (IconButton& b) { b.hover.value = b.hover.target = b.hover.from = 1.0f; };
+    const auto toggled = [] (IconButton& b) { b.setToggleState (true, juce::dontSendNotification); };
+    const auto chip = [] (IconButton& b) { b.chipStyle = true; b.setToggleState (true, juce::dontSendNotification); };
+    for (auto [id, label] : { std::pair { 0, "power" }, { 2, "menu" }, { 3, "io" }, { 4, "pencil" } })
+    {
+        icon (juce::String ("icon-") + label, id, idle);
+        icon (juce::String ("icon-") + label + "-hover", id, hovered);
+        icon (juce::String ("icon-") + label + "-on", id, toggled);
+        icon (juce::String ("icon-") + label + "-chip", id, chip);
+    }
+
+    const auto power = [&] (const juce::String& name, bool on, bool keep)
+    {
+        auto& b = board.make<PowerButton> (24, 24, name, palette().accentGreen);
+        b.setToggleState (on, juce::dontSendNotification);
+        b.keepColour = keep;
+        widgets.push_back (componentWidget (name, b));
+    };
+    power ("power-button-on", true, false);
+    power ("power-button-off", false, false);
+    power ("power-button-keep-colour", true, true);
+
+    const auto link = [&] (const juce::String& name, bool over, bool enabled)
+    {
+        auto& l = board.make<TextLink> (120, 22, "What's new");
+        l.setButtonText ("What's new");
+        if (over)
+            l.setState (juce::Button::buttonOver);
+        l.setEnabled (enabled);
+        widgets.push_back (componentWidget (name, l));
+    };
+    link ("text-link", false, true);
+    link ("text-link-hover", true, true);
+    link ("text-link-disabled", true, false);
+
+    juce::ignoreUnused (lf);
+    return widgets;
+}
+
+/** A real menu, opened inside a popup host, as the editor shows it. */
+juce::Image snapshotMenu (LookAndFeel& lf)
+{
+    juce::Component host;
+    host.setLookAndFeel (&lf);
+    host.setBounds (0, 0, 300, 260);
+    host.getProperties().set (property::popupHost, true);
+    host.setOpaque (true);
+
+    struct Fill : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (palette().windowBackground); }
+    } background;
+    background.setBounds (host.getLocalBounds());
+    host.addAndMakeVisible (background);
+
+    juce::TextButton target ("Preset");
+    target.setBounds (40, 20, 120, 26);
+    host.addAndMakeVisible (target);
+
+    juce::PopupMenu sub;
+    sub.addItem (11, "75 %");
+    sub.addItem (12, "100 %", true, true);
+    juce::PopupMenu menu;
+    menu.addSectionHeader ("Theme");
+    menu.addItem (1, "Graphite", true, currentTheme() == 0);
+    menu.addItem (2, "Chalk", true, currentTheme() == 1);
+    menu.addSeparator();
+    menu.addSubMenu ("Interface size", sub);
+    menu.addItem (3, "Check for updates", false);
+    showPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (&target), {});
+
+    auto image = host.createComponentSnapshot (host.getLocalBounds(), true, 2.0f);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    for (int i = 0; i < 200 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
+    host.setLookAndFeel (nullptr);
+    return image;
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream (image, out);
+}
+
+juce::Image render (const Widget& w, float scale)
+{
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) w.width * scale),
+                       juce::roundToInt ((float) w.height * scale), true);
+    juce::Graphics g (image);
+    g.fillAll (palette().windowBackground);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    w.paint (g);
+    return image;
+}
+
+/** All widgets of a theme on one sheet, each under its name. */
+juce::Image contactSheet (const std::vector<Widget>& widgets, const juce::Image& menu)
+{
+    constexpr int sheetWidth = 1600, gap = 16, caption = 16;
+    constexpr float scale = 2.0f;
+
+    std::vector<juce::Image> images;
+    for (const auto& w : widgets)
+        images.push_back (render (w, scale));
+    if (menu.isValid())
+        images.push_back (menu);
+
+    std::vector<juce::Point<int>> positions;
+    int x = gap, y = gap, rowHeight = 0;
+    for (const auto& image : images)
+    {
+        if (x + juce::jmax (image.getWidth(), 150) > sheetWidth - gap && x > gap)
+        {
+            x = gap;
+            y += rowHeight + gap;
+            rowHeight = 0;
+        }
+        positions.push_back ({ x, y });
+        x += juce::jmax (image.getWidth(), 150) + gap;
+        rowHeight = juce::jmax (rowHeight, image.getHeight() + caption);
+    }
+
+    juce::Image sheet (juce::Image::ARGB, sheetWidth, y + rowHeight + gap, true);
+    juce::Graphics g (sheet);
+    g.fillAll (palette().windowBackground);
+    g.setFont (makeFont (11.0f, 0, 0.0f));
+    for (size_t i = 0; i < images.size(); ++i)
+    {
+        const auto p = positions[i];
+        g.drawImageAt (images[i], p.x, p.y + caption);
+        g.setColour (palette().textSecondary);
+        g.drawText (i < widgets.size() ? widgets[i].name : juce::String ("popup-menu"),
+                    p.x, p.y, juce::jmax (images[i].getWidth(), 150), caption, juce::Justification::centredLeft);
+    }
+    return sheet;
+}
+
+int run (const juce::File& folder, int passes)
+{
+    if (! folder.createDirectory())
+    {
+        std::fprintf (stderr, "Cannot create %s\n", folder.getFullPathName().toRawUTF8());
+        return 1;
+    }
+
+    int failures = 0;
+    for (const int theme : { 0, 1 })
+    {
+        selectTheme (theme);
+        LookAndFeel lf;
+        Board board (lf);
+        const auto widgets = makeWidgets (board, lf);
+        const auto prefix = themeName (theme).toLowerCase() + "-";
+
+        for (const auto& w : widgets)
+            if (! writePng (render (w, 3.0f), folder.getChildFile (prefix + w.name + ".png")))
+                ++failures;
+
+        // A real menu places itself on a display; without one (no X server) it is left out.
+        juce::Image menu;
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+        {
+            menu = snapshotMenu (lf);
+            if (! writePng (menu, folder.getChildFile (prefix + "popup-menu.png")))
+                ++failures;
+        }
+        else if (theme == 0)
+        {
+            std::printf ("No display: the popup menu is left out (run under xvfb-run to include it)\n");
+        }
+        if (! writePng (contactSheet (widgets, menu), folder.getChildFile (prefix + "all.png")))
+            ++failures;
+
+        // One warm-up pass fills the glyph caches; then every widget is painted once per pass.
+        std::vector<juce::Image> targets;
+        for (const auto& w : widgets)
+            targets.emplace_back (juce::Image::ARGB, w.width, w.height, true);
+
+        std::vector<double> seconds (widgets.size(), 0.0);
+        std::vector<long> allocations (widgets.size(), 0);
+        for (int pass = 0; pass <= passes; ++pass)
+        {
+            for (size_t i = 0; i < widgets.size(); ++i)
+            {
+                juce::Graphics g (targets[i]);
+                const long before = allocationsSoFar();
+                const auto start = std::chrono::steady_clock::now();
+                widgets[i].paint (g);
+                const auto end = std::chrono::steady_clock::now();
+                if (pass > 0)
+                {
+                    seconds[i] += std::chrono::duration<double> (end - start).count();
+                    allocations[i] = allocationsSoFar() - before;
+                }
+            }
+        }
+
+        double total = 0.0;
+        std::printf ("%s theme: time to paint each widget once (mean of %d passes)%s\n",
+                     themeName (theme).toRawUTF8(), passes, countsAllocations ? ", heap allocations per paint" : "");
+        for (size_t i = 0; i < widgets.size(); ++i)
+        {
+            const double us = seconds[i] / passes * 1e6;
+            total += us;
+            if (countsAllocations)
+                std::printf ("  %-32s %8.1f us  %4ld\n", widgets[i].name.toRawUTF8(), us, allocations[i]);
+            else
+                std::printf ("  %-32s %8.1f us\n", widgets[i].name.toRawUTF8(), us);
+        }
+        std::printf ("  %-32s %8.1f us for %zu widgets\n\n", "all", total, widgets.size());
+    }
+
+    std::printf ("PNG files in %s\n", folder.getFullPathName().toRawUTF8());
+    return failures == 0 ? 0 : 1;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::fprintf (stderr, "Usage: %s <folder> [passes]\n", argv[0]);
+        return 2;
+    }
+
+    // As in the tests: without an application object the framework installs no X error handler.
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
+    const juce::ScopedJuceInitialiser_GUI framework;
+
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    const int passes = argc > 2 ? juce::jmax (1, std::atoi (argv[2])) : 200;
+    return run (folder, passes);
+}

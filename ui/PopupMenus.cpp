@@ -1,0 +1,57 @@
+#include "ui/PopupMenus.h"
+
+#include "ui/ComponentProperties.h"
+
+namespace quorvel::ui
+{
+namespace
+{
+juce::Component* findPopupHost (juce::Component* c)
+{
+    for (; c != nullptr; c = c->getParentComponent())
+        if (property::isSet (*c, property::popupHost))
+            return c;
+    return nullptr;
+}
+
+// The menu's card is drawn 10 px inside its window.
+juce::PopupMenu::Options alignCard (const juce::PopupMenu::Options& options, float scale)
+{
+    const int m = juce::roundToInt (10.0f * scale);
+    return options.withTargetScreenArea (options.getTargetScreenArea().translated (-m, -m + 4));
+}
+} // namespace
+
+juce::PopupMenu::Options placePopupMenu (const juce::PopupMenu::Options& options, bool topLevel)
+{
+    auto* target = options.getTargetComponent();
+    if (target == nullptr)
+        return options;
+
+    if (topLevel)
+        return alignCard (options, juce::Component::getApproximateScaleFactorForComponent (target));
+
+    if (auto* host = findPopupHost (target))
+    {
+        const auto t = host->getTransform();
+        const float scale = (std::abs (t.mat00) + std::abs (t.mat11)) / 2.0f;
+        return alignCard (options, scale).withParentComponent (host);
+    }
+
+    return options;
+}
+
+void showPopupMenu (juce::PopupMenu& menu, juce::PopupMenu::Options options,
+                    std::function<void (int)> onResult, bool topLevel)
+{
+    if (auto* target = options.getTargetComponent())
+        menu.setLookAndFeel (&target->getLookAndFeel());
+
+    const auto placed = placePopupMenu (options, topLevel);
+    if (onResult)
+        menu.showMenuAsync (placed, std::move (onResult));
+    else
+        menu.showMenuAsync (placed);
+}
+
+} // namespace quorvel::ui
