@@ -1,5 +1,7 @@
 #include "HostedPlugin.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -181,13 +183,39 @@ TEST (PluginInterface, TypedTextIsReadBackIntoTheRange)
     }
 }
 
-TEST (PluginInterface, ReportsNoLatencyWithoutLatentModules)
+TEST (PluginInterface, ReportsTheSumOfTheModuleLatenciesAndDelaysByIt)
 {
     for (const double rate : { 44100.0, 48000.0, 96000.0 })
     {
         SCOPED_TRACE (rate);
+
+        // The saturation's 2x oversampler with its latency made whole, and the transient
+        // module's 0.5 ms look-ahead; the other modules and the equalisers add none.
+        juce::dsp::Oversampling<float> oversampler (2);
+        oversampler.addOversamplingStage (juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple,
+                                          0.03f, -90.0f, 0.03f, -90.0f);
+        oversampler.setUsingIntegerLatency (true);
+        oversampler.initProcessing (512);
+        const int expected = (int) std::lround (oversampler.getLatencyInSamples())
+                             + juce::jmax (1, (int) std::nearbyint (rate * 0.0005));
+
         HostedPlugin plugin (rate, 512);
-        EXPECT_GE (plugin->getLatencySamples(), 0);
+        EXPECT_EQ (plugin->getLatencySamples(), expected);
+
+        // Every module off: an impulse comes out exactly that many samples later.
+        plugin.setNormalised ("Auto Gain", 0.0f);
+        plugin.settle (0.05);
+        juce::AudioBuffer<float> impulse (2, 4096);
+        impulse.clear();
+        impulse.setSample (0, 100, 1.0f);
+        impulse.setSample (1, 100, 1.0f);
+        const auto output = plugin.process (impulse, 512);
+        int peak = 0;
+        for (int i = 0; i < output.getNumSamples(); ++i)
+            if (std::abs (output.getSample (0, i)) > std::abs (output.getSample (0, peak)))
+                peak = i;
+        EXPECT_EQ (peak, 100 + expected);
+        EXPECT_NEAR (output.getSample (0, peak), 1.0f, 1e-6f);
     }
 }
 
