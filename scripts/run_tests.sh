@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the Release build, then the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Prints each test runner's summary and fails when any test fails.
+# UndefinedBehaviorSanitizer, then the cross-built Windows library and tests under Wine. Prints each
+# test runner's summary and fails when any test fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,6 +33,17 @@ run_suite() {
     [ $rc -eq 0 ] || status=1
 }
 
+# The Windows x64 library, cross-built with MinGW-w64; its tests run under Wine.
+run_windows_suite() {
+    local name="Windows x64 under Wine" log=build/windows.log
+    echo "=== $name: cross-build and tests"
+    QUORVEL_JOBS=$jobs scripts/build_windows.sh --test build/windows >"$log" 2>&1
+    local rc=$?
+    grep -v -E "^ *Start |Passed|^\[[0-9]+/[0-9]+\] " "$log" | tail -40
+    summary+=("$name: $(grep -E 'tests passed' "$log" || echo 'build FAILED')")
+    [ $rc -eq 0 ] || status=1
+}
+
 mkdir -p build
 run_suite "Release" build/release-tests all
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -41,6 +53,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     run_suite "ThreadSanitizer (engine)" build/tsan quorvel_engine_tests \
         -DQUORVEL_SANITIZE=thread -DQUORVEL_BUILD_BENCH=OFF
+run_windows_suite
 
 echo
 echo "=== Summary"
