@@ -1,5 +1,7 @@
 #include "ui/Fonts.h"
 
+#include "ui/FontLineMetrics.h"
+
 #include "QuorvelMedia.h"
 
 #include <vector>
@@ -8,18 +10,31 @@ namespace quorvel::ui
 {
 namespace
 {
+// The faces' Windows metrics reach far beyond their hhea line (they cover every glyph of the family):
+// made equal, a font of a given height draws the same glyphs on Windows as on Linux. The patched
+// data stays alive beside its typeface.
+struct Face
+{
+    Face (const void* data, int size)
+        : fontData (withWindowsMetricsFromHhea (data, (size_t) size)),
+          typeface (juce::Typeface::createSystemTypefaceFor (fontData.getData(), fontData.getSize()))
+    {
+    }
+
+    juce::MemoryBlock fontData;
+    juce::Typeface::Ptr typeface;
+};
+
 struct Typefaces
 {
-    juce::Typeface::Ptr regular, semiExpandedMedium, expandedMedium;
+    Face regular { QuorvelMedia::ArchivoRegular_ttf, QuorvelMedia::ArchivoRegular_ttfSize };
+    Face semiExpandedMedium { QuorvelMedia::ArchivoSemiExpandedMedium_ttf, QuorvelMedia::ArchivoSemiExpandedMedium_ttfSize };
+    Face expandedMedium { QuorvelMedia::ArchivoExpandedMedium_ttf, QuorvelMedia::ArchivoExpandedMedium_ttfSize };
 };
 
 const Typefaces& typefaces()
 {
-    static const Typefaces faces {
-        juce::Typeface::createSystemTypefaceFor (QuorvelMedia::ArchivoRegular_ttf, (size_t) QuorvelMedia::ArchivoRegular_ttfSize),
-        juce::Typeface::createSystemTypefaceFor (QuorvelMedia::ArchivoSemiExpandedMedium_ttf, (size_t) QuorvelMedia::ArchivoSemiExpandedMedium_ttfSize),
-        juce::Typeface::createSystemTypefaceFor (QuorvelMedia::ArchivoExpandedMedium_ttf, (size_t) QuorvelMedia::ArchivoExpandedMedium_ttfSize)
-    };
+    static const Typefaces faces;
     return faces;
 }
 
@@ -34,9 +49,9 @@ juce::Typeface::Ptr getTypeface (int style)
     const auto& faces = typefaces();
     switch (normalisedStyle (style))
     {
-        case 2:  return faces.expandedMedium;
-        case 1:  return faces.semiExpandedMedium;
-        default: return faces.regular;
+        case 2:  return faces.expandedMedium.typeface;
+        case 1:  return faces.semiExpandedMedium.typeface;
+        default: return faces.regular.typeface;
     }
 }
 

@@ -7,9 +7,10 @@ namespace quorvel::ui
 {
 namespace
 {
+// FreeType names a face by family and style, Windows by its full name with no style.
 juce::String faceName (const juce::Typeface::Ptr& t)
 {
-    return t == nullptr ? juce::String() : t->getName() + " " + t->getStyle();
+    return t == nullptr ? juce::String() : (t->getName() + " " + t->getStyle()).trim();
 }
 
 TEST (Fonts, StylesSelectTheThreeEmbeddedFaces)
