@@ -98,13 +98,17 @@ double measureBlocks (const juce::AudioBuffer<float>& signal, double sampleRate,
 }
 } // namespace bench
 
-int main()
+// Usage: quorvel_bench [text]: runs the groups whose names contain text (all without it).
+int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI framework;
     bench::Reporter reporter;
+    const juce::String filter = argc > 1 ? argv[1] : "";
 
     for (auto& group : bench::groups())
     {
+        if (! juce::String (group.name).containsIgnoreCase (filter))
+            continue;
         std::printf ("%s\n", group.name.c_str());
         group.body (reporter);
     }
