@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 using quorvel::TapeLoops;
 
@@ -46,6 +47,21 @@ TEST (TapeLoops, OneObjectPerRateIsSharedAndRebuiltAfterRelease)
     ASSERT_NE (again, nullptr);
     EXPECT_EQ (again.use_count(), 1);
     EXPECT_EQ (again->loopFor (2).size(), 1152000u);
+}
+
+TEST (TapeLoops, ThreadsAskingAtOnceGetOneObject)
+{
+    constexpr int numThreads = 6;
+    std::shared_ptr<const TapeLoops> results[numThreads];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < numThreads; ++t)
+        threads.emplace_back ([&results, t] { results[t] = TapeLoops::get (48000.0); });
+    for (auto& thread : threads)
+        thread.join();
+
+    for (const auto& result : results)
+        EXPECT_EQ (result, results[0]);
+    EXPECT_EQ (results[0].use_count(), numThreads);
 }
 
 TEST (TapeLoops, LoopLengthFollowsTheSampleRate)
