@@ -1,6 +1,7 @@
 #include "engine/ModuleChain.h"
 
 #include "engine/dsp/CrusherModule.h"
+#include "engine/dsp/NoiseModule.h"
 #include "engine/dsp/SaturationModule.h"
 #include "engine/dsp/TransientModule.h"
 
@@ -8,20 +9,6 @@ namespace quorvel
 {
 namespace
 {
-    // Stands in for a module whose signal path is not built yet.
-    class PassThroughModule final : public Module
-    {
-    public:
-        PassThroughModule (juce::AudioProcessorValueTreeState& parameters, const juce::String& powerId)
-            : Module (parameters, powerId)
-        {
-        }
-
-        void prepare (const juce::dsp::ProcessSpec&) override {}
-        void reset() override {}
-        void process (juce::AudioBuffer<float>&) override {}
-    };
-
     void copyOrClear (juce::AudioBuffer<float>& destination, const juce::AudioBuffer<float>& source, int numSamples)
     {
         const int channels = juce::jmin (destination.getNumChannels(), source.getNumChannels());
@@ -37,7 +24,7 @@ namespace
 
 ModuleChain::ModuleChain (juce::AudioProcessorValueTreeState& parameters)
 {
-    modules[0] = std::make_unique<PassThroughModule> (parameters, "noiseOn");
+    modules[0] = std::make_unique<NoiseModule> (parameters);
     modules[1] = std::make_unique<SaturationModule> (parameters);
     modules[2] = std::make_unique<CrusherModule> (parameters);
     modules[3] = std::make_unique<TransientModule> (parameters);

@@ -1,5 +1,6 @@
 #include "engine/ModuleChain.h"
 #include "engine/dsp/CrusherModule.h"
+#include "engine/dsp/NoiseModule.h"
 #include "engine/dsp/TransientModule.h"
 
 #include "dsp/ParameterHost.h"
@@ -39,6 +40,37 @@ const ModuleCase moduleCases[] = {
           t.set ("crushBalance", 0.0f);
           t.set ("crushFilter", 100.0f);
           return std::make_unique<quorvel::CrusherModule> (t.parameters);
+      } },
+    { "white noise, shortened, dark, +18 dB",
+      [] (ParameterHost& t)
+      {
+          t.set ("noiseLevel", 18.0f);
+          t.set ("noiseLength", -100.0f);
+          t.set ("noiseTone", -12.0f);
+          return std::make_unique<quorvel::NoiseModule> (t.parameters);
+      } },
+    { "pink noise, bright",
+      [] (ParameterHost& t)
+      {
+          t.set ("noiseType", 1.0f);
+          t.set ("noiseTone", 12.0f);
+          return std::make_unique<quorvel::NoiseModule> (t.parameters);
+      } },
+    { "cassette noise, longest tail, +18 dB",
+      [] (ParameterHost& t)
+      {
+          t.set ("noiseType", 2.0f);
+          t.set ("noiseLevel", 18.0f);
+          t.set ("noiseLength", 100.0f);
+          return std::make_unique<quorvel::NoiseModule> (t.parameters);
+      } },
+    { "old cassette noise, long tail, narrow",
+      [] (ParameterHost& t)
+      {
+          t.set ("noiseType", 3.0f);
+          t.set ("noiseLength", 60.0f);
+          t.set ("noiseWidth", 0.0f);
+          return std::make_unique<quorvel::NoiseModule> (t.parameters);
       } },
     { "transient boosting",
       [] (ParameterHost& t)
