@@ -31,4 +31,9 @@ function(quorvel_add_juce_library target)
     else()
         target_link_libraries(${target} PUBLIC quorvel_windows_codecs)
     endif()
+    if(QUORVEL_SANITIZE MATCHES "undefined")
+        # The framework's FLAC reader shifts negative samples left, which C++17 leaves undefined but every
+        # compiler we build with does as intended; our own sources keep the check.
+        target_compile_options(${target} PRIVATE -fno-sanitize=shift-base)
+    endif()
 endfunction()
