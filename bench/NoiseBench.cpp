@@ -1,0 +1,90 @@
+#include "Bench.h"
+
+#include "engine/QuorvelProcessor.h"
+#include "engine/dsp/NoiseModule.h"
+#include "engine/dsp/TapeLoops.h"
+
+#include <limits>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
+
+void setParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& id, float value)
+{
+    auto* parameter = parameters.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+struct NoiseSetup
+{
+    std::string name;
+    int type;
+    float length;
+    bool toneGliding;
+};
+
+// The best of five runs, so that a busy machine disturbs the figure less.
+double noiseRealTimeFactor (const NoiseSetup& setup, const juce::AudioBuffer<float>& signal)
+{
+    // The processor only lends its parameter tree; the module runs on its own.
+    QuorvelProcessor processor;
+    auto& parameters = processor.parameters;
+    setParameter (parameters, "noiseType", (float) setup.type);
+    setParameter (parameters, "noiseLength", setup.length);
+
+    quorvel::NoiseModule module (parameters);
+    module.prepare ({ rate, (juce::uint32) blockSize, 2 });
+
+    double best = 0.0;
+    for (int run = 0; run < 5; ++run)
+    {
+        int blocks = 0;
+        best = std::max (best, bench::measureBlocks (signal, rate, blockSize, [&] (auto& block)
+                                                     {
+                                                         // A new tone every 100 ms: the tone filter is
+                                                         // redesigned every 16 samples while it glides.
+                                                         if (setup.toneGliding && blocks++ % 10 == 0)
+                                                             setParameter (parameters, "noiseTone",
+                                                                           (blocks / 10) % 2 == 0 ? 9.0f : -9.0f);
+                                                         module.process (block);
+                                                     }));
+    }
+    return best;
+}
+} // namespace
+
+QUORVEL_BENCHMARK ("Noise module alone, 48 kHz stereo drums in 512-sample blocks, best of five 10 s runs")
+{
+    const auto signal = bench::makeDrumSignal (rate, 10.0);
+    const char* const typeNames[] = { "White", "Pink", "Cassette", "Old Cassette" };
+
+    std::vector<NoiseSetup> setups;
+    for (int type = 0; type < quorvel::NoiseModule::numTypes; ++type)
+        setups.push_back ({ typeNames[type], type, 0.0f, false });
+    setups.push_back ({ "White, length -100 %", 0, -100.0f, false });
+    setups.push_back ({ "White, length +100 %", 0, 100.0f, false });
+    setups.push_back ({ "Cassette, length +100 %, tone gliding", 2, 100.0f, true });
+
+    for (const auto& setup : setups)
+        reporter.realTimeFactor (setup.name, noiseRealTimeFactor (setup, signal));
+
+    QuorvelProcessor processor;
+    quorvel::NoiseModule module (processor.parameters);
+    const auto cached = quorvel::TapeLoops::get (rate);
+    reporter.duration ("prepare, loops cached (tone compensation table)",
+                       bench::timeCpu ([&] { module.prepare ({ rate, (juce::uint32) blockSize, 2 }); }));
+}
+
+QUORVEL_BENCHMARK ("Tape loops, one build (decode, resample, normalise), best of three")
+{
+    // Built directly, past the cache, so that each run is a whole build.
+    for (const double sampleRate : { 44100.0, 48000.0, 96000.0 })
+    {
+        double best = std::numeric_limits<double>::max();
+        for (int run = 0; run < 3; ++run)
+            best = std::min (best, bench::timeCpu ([&] { const quorvel::TapeLoops loops (sampleRate); }));
+        reporter.duration (juce::String (sampleRate / 1000.0, 1).toStdString() + " kHz", best);
+    }
+}
