@@ -105,7 +105,8 @@ TEST (RealTime, TheCountersSeeAllocationsAndLocks)
     int seenAllocations = 0, seenLocks = 0;
     {
         const Counting scope;
-        auto* p = new int (3);
+        // Kept in a volatile so that the compiler cannot elide the pair.
+        int* volatile p = new int (3);
         delete p;
         const std::lock_guard<std::mutex> guard (mutex);
         seenAllocations = allocations;
