@@ -1,11 +1,32 @@
 #include "engine/QuorvelProcessor.h"
 
+#include "engine/StateText.h"
+#include "engine/StateTree.h"
+#include "engine/StateUpgrade.h"
+
+namespace
+{
+const juce::Identifier moduleOrderProperty ("moduleOrder");
+const juce::Identifier eqQScaleProperty ("eqQScale");
+const juce::Identifier presetNameProperty ("presetName");
+
+juce::AudioProcessor::ChangeDetails nonParameterStateChanged()
+{
+    return juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged (true);
+}
+} // namespace
+
 juce::ValueTree QuorvelProcessor::getStateTree() const
 {
     auto tree = const_cast<juce::AudioProcessorValueTreeState&> (parameters).copyState();
-    tree.setProperty ("moduleOrder", quorvel::formatModuleOrder (moduleChain.getOrder()), nullptr);
-    tree.setProperty ("eqQScale", 2, nullptr);
+    tree.setProperty (moduleOrderProperty, quorvel::formatModuleOrder (moduleChain.getOrder()), nullptr);
+    tree.setProperty (eqQScaleProperty, 2, nullptr);
     return tree;
+}
+
+juce::String QuorvelProcessor::getStateXml() const
+{
+    return quorvel::formatStateText (getStateTree());
 }
 
 void QuorvelProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -17,12 +38,60 @@ void QuorvelProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void QuorvelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+    auto xml = quorvel::parseStateBlob (data, sizeInBytes);
+    if (xml == nullptr)
         return;
 
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    // Hosts may hand back the root in another letter case. What is kept must carry the exact name, or
+    // every preset and Default saved from it afterwards would no longer load.
+    const auto& tag = xml->getTagName();
+    if (tag.equalsIgnoreCase ("Quorvel"))
+        xml->setTagName ("Quorvel");
+    else if (tag.equalsIgnoreCase ("Formwright"))
+        xml->setTagName ("Formwright");
+    else
+        return;
+
+    auto tree = quorvel::upgradeState (juce::ValueTree::fromXml (*xml));
+    if (! tree.isValid() || tree.getType() != parameters.state.getType())
+        return;
+
+    quorvel::sanitiseState (tree, getParameters());
+    parameters.replaceState (tree);
     readModuleOrderFromState();
+}
+
+bool QuorvelProcessor::loadStateXml (const juce::String& xmlText)
+{
+    const auto upgraded = quorvel::upgradeState (quorvel::parseStateTree (xmlText));
+    if (! upgraded.isValid() || upgraded.getType() != parameters.state.getType())
+        return false;
+
+    auto tree = upgraded.createCopy();
+    quorvel::sanitiseState (tree, getParameters());
+
+    auto* bypassParam = parameters.getParameter ("bypass");
+    auto* deltaParam = parameters.getParameter ("delta");
+    const float bypassNow = bypassParam->getValue();
+    const float deltaNow = deltaParam->getValue();
+
+    // The live switches go into the tree itself, so that they never change for a moment in between.
+    quorvel::setParameterValueInState (tree, "bypass", bypassParam->convertFrom0to1 (bypassNow));
+    quorvel::setParameterValueInState (tree, "delta", deltaParam->convertFrom0to1 (deltaNow));
+
+    parameters.replaceState (quorvel::carryUiScale (tree, parameters.state));
+
+    bypassParam->setValueNotifyingHost (bypassNow);
+    deltaParam->setValueNotifyingHost (deltaNow);
+
+    readModuleOrderFromState();
+    updateHostDisplay (nonParameterStateChanged());
+    return true;
+}
+
+void QuorvelProcessor::setPresetName (const juce::String& name)
+{
+    parameters.state.setProperty (presetNameProperty, name, nullptr);
 }
 
 void QuorvelProcessor::setModuleOrder (const quorvel::ModuleOrder& order)
@@ -31,13 +100,32 @@ void QuorvelProcessor::setModuleOrder (const quorvel::ModuleOrder& order)
         return;
 
     moduleChain.setOrder (order);
-    parameters.state.setProperty ("moduleOrder", quorvel::formatModuleOrder (order), nullptr);
-    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
+    parameters.state.setProperty (moduleOrderProperty, quorvel::formatModuleOrder (order), nullptr);
+    updateHostDisplay (nonParameterStateChanged());
 }
 
 void QuorvelProcessor::readModuleOrderFromState()
 {
     auto order = quorvel::defaultModuleOrder;
-    quorvel::parseModuleOrder (parameters.state.getProperty ("moduleOrder").toString(), order);
+    quorvel::parseModuleOrder (parameters.state.getProperty (moduleOrderProperty).toString(), order);
     moduleChain.setOrder (order);
+}
+
+void QuorvelProcessor::resetToInit()
+{
+    const auto* bypassParam = parameters.getParameter ("bypass");
+    const auto* deltaParam = parameters.getParameter ("delta");
+
+    for (auto* parameter : getParameters())
+    {
+        if (parameter == bypassParam || parameter == deltaParam)
+            continue;
+
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        parameter->endChangeGesture();
+    }
+
+    setModuleOrder (quorvel::defaultModuleOrder);
+    setPresetName ("Init");
 }

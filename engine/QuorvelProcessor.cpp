@@ -41,6 +41,9 @@ QuorvelProcessor::QuorvelProcessor()
             if (isWatchedByAutoGain (ranged->getParameterID()))
                 watchedParameters.push_back (parameters.getRawParameterValue (ranged->getParameterID()));
     lastWatchedValues.assign (watchedParameters.size(), 0.0f);
+
+    if (hasDefaultPreset())
+        loadDefaultPreset();
 }
 
 QuorvelProcessor::~QuorvelProcessor() = default;

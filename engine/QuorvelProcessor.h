@@ -56,12 +56,32 @@ public:
     /** The state property selectedModule, clamped to 0..5; 0 when absent. Message thread. */
     int getSelectedModule() const;
 
-    /** A copy of the live state with moduleOrder and eqQScale. Message thread. */
+    // State, presets and module order; all on the message thread.
+    /** A copy of the live state with moduleOrder and eqQScale. */
     juce::ValueTree getStateTree() const;
+    /** The XML text of getStateTree(), as preset files hold it. */
+    juce::String getStateXml() const;
+    /** Applies a preset's text, keeping the current Bypass, Delta and interface size; false when the
+        text is not a preset, and then nothing has changed. */
+    bool loadStateXml (const juce::String& xmlText);
+    /** Sets the state's presetName. */
+    void setPresetName (const juce::String& name);
     /** Sets the running order and the moduleOrder property; ignores an invalid order. */
     void setModuleOrder (const quorvel::ModuleOrder& order);
     /** Sets the running order from the live state's moduleOrder (0123 when it cannot be read). */
     void readModuleOrderFromState();
+    /** Every parameter but Bypass and Delta to its default, order 0123, name "Init". */
+    void resetToInit();
+
+    /** True when the Default preset file exists. */
+    bool hasDefaultPreset() const;
+    /** Writes the Default preset from the current state, pointing at source when it is an existing
+        file, else holding the settings themselves as "Default". False when nothing could be written. */
+    bool saveAsDefault (const juce::File& source);
+    /** The preset file the Default preset points at; an empty File when it points at none. */
+    juce::File getDefaultSource() const;
+    /** Applies the Default preset, or resets to Init when there is none. */
+    void loadDefaultPreset();
 
     /** Makes the editor; the plug-in entry installs it, until then the host's generic editor is used. */
     static inline std::function<juce::AudioProcessorEditor* (QuorvelProcessor&)> editorFactory;

@@ -1,0 +1,202 @@
+#include "engine/PresetFolder.h"
+
+#include "engine/AtomicFileWrite.h"
+#include "engine/FactoryPresets.h"
+#include "engine/PlatformFolders.h"
+#include "engine/StateText.h"
+#include "engine/UserSettings.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <iterator>
+#include <set>
+
+namespace quorvel
+{
+namespace
+{
+    constexpr auto followLinks = juce::File::FollowSymlinks::noCycles;
+    // Deeper than any preset folder; bounds a copy through links that lead back into themselves.
+    constexpr int maxCopyDepth = 16;
+
+    juce::File resolvedFolder (const juce::File& folder)
+    {
+        return folder.isSymbolicLink() ? folder.getLinkedTarget() : folder;
+    }
+
+    // The framework's directory copy follows every link; this one enters each folder once.
+    bool copyFolder (const juce::File& from, const juce::File& to, std::set<juce::String>& visited, int depth)
+    {
+        if (depth > maxCopyDepth || ! to.createDirectory().wasOk())
+            return false;
+
+        for (const auto& file : from.findChildFiles (juce::File::findFiles, false))
+            if (! file.copyFileTo (to.getChildFile (file.getFileName())))
+                return false;
+
+        for (const auto& sub : from.findChildFiles (juce::File::findDirectories, false))
+        {
+            if (! visited.insert (resolvedFolder (sub).getFullPathName()).second)
+                continue;
+            if (! copyFolder (sub, to.getChildFile (sub.getFileName()), visited, depth + 1))
+                return false;
+        }
+        return true;
+    }
+
+    void migrateLegacyPresets (const juce::File& folder)
+    {
+        const auto legacy = folder.getSiblingFile ("Form Wright");
+        if (! folder.exists() && legacy.isDirectory())
+        {
+            std::set<juce::String> visited { legacy.getFullPathName(), resolvedFolder (legacy).getFullPathName() };
+            copyFolder (legacy, folder, visited, 0);
+        }
+
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "*.fwpreset", followLinks))
+        {
+            const auto target = file.withFileExtension (".quorvelpreset");
+            if (! target.exists())
+                file.moveFileTo (target);
+        }
+    }
+
+    bool hasSameBytes (const juce::File& file, const FactoryPreset& preset)
+    {
+        juce::MemoryBlock content;
+        return file.getSize() == (juce::int64) preset.size && file.loadFileAsData (content)
+               && content.getSize() == (size_t) preset.size
+               && std::memcmp (content.getData(), preset.data, (size_t) preset.size) == 0;
+    }
+
+    std::atomic<bool> factoryInstallRan { false };
+} // namespace
+
+juce::File getPresetFolder()
+{
+    const auto documents = getDocumentsFolder();
+    if (documents == juce::File())
+        return {};
+
+    const auto folder = documents.getChildFile ("DRENIK").getChildFile ("Quorvel");
+    migrateLegacyPresets (folder);
+    installFactoryPresets (folder);
+    return folder;
+}
+
+void installFactoryPresets (const juce::File& folder)
+{
+    // Marked first, so that a failed installation is tried again only with the next loading.
+    if (factoryInstallRan.exchange (true))
+        return;
+    copyFactoryPresets (folder);
+}
+
+bool copyFactoryPresets (const juce::File& folder)
+{
+    if (folder == juce::File())
+        return false;
+
+    auto settings = openUserSettings();
+    if (settings->getIntValue ("factoryPresetSet", 0) >= 2)
+        return true;
+
+    const auto factory = folder.getChildFile ("Factory");
+    const auto legacyDir = folder.getChildFile ("DRENIK");
+    const auto presets = getFactoryPresets();
+    // A build without the six presets must not mark them as installed.
+    bool ok = presets.size() == std::size (factoryPresetNames);
+
+    for (const auto& preset : presets)
+    {
+        const auto target = factory.getChildFile (preset.fileName);
+        const auto legacy = legacyDir.getChildFile (preset.fileName);
+
+        if (legacy.existsAsFile() && hasSameBytes (legacy, preset))
+        {
+            if (target.exists())
+                ok = legacy.deleteFile() && ok;
+            else
+                ok = factory.createDirectory().wasOk() && legacy.moveFileTo (target) && ok;
+        }
+        else if (! target.exists())
+        {
+            // An edited copy in the legacy folder stays where it is; the factory copy is written afresh.
+            ok = factory.createDirectory().wasOk() && writeFileAtomically (target, preset.data, (size_t) preset.size)
+                 && ok;
+        }
+    }
+
+    if (legacyDir.isDirectory()
+        && legacyDir.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false).isEmpty())
+        legacyDir.deleteRecursively();
+
+    if (ok)
+    {
+        settings->setValue ("factoryPresetSet", 2);
+        settings->save();
+    }
+    return ok;
+}
+
+juce::Array<juce::File> findPresets()
+{
+    return findPresetsIn (getPresetFolder());
+}
+
+juce::Array<juce::File> findPresetsIn (const juce::File& folder)
+{
+    if (folder == juce::File())
+        return {};
+
+    auto files = folder.findChildFiles (juce::File::findFiles, true, "*.quorvelpreset", followLinks);
+    // A stable merge sort stays safe even if natural comparison were not a strict order.
+    std::stable_sort (files.begin(), files.end(),
+                      [&folder] (const juce::File& a, const juce::File& b) { return comparePresetFiles (folder, a, b); });
+    return files;
+}
+
+bool comparePresetFiles (const juce::File& folder, const juce::File& a, const juce::File& b)
+{
+    const auto folderA = a.getParentDirectory();
+    const auto folderB = b.getParentDirectory();
+    const bool aAtTop = folderA == folder;
+    const bool bAtTop = folderB == folder;
+    if (aAtTop != bAtTop)
+        return bAtTop;
+
+    const int byFolder = folderA.getRelativePathFrom (folder).compareNatural (folderB.getRelativePathFrom (folder));
+    if (byFolder != 0)
+        return byFolder < 0;
+
+    return a.getFileName().compareNatural (b.getFileName()) < 0;
+}
+
+bool isPresetXml (const juce::String& xmlText)
+{
+    const auto tree = parseStateTree (xmlText);
+    return tree.isValid() && (tree.hasType ("Quorvel") || tree.hasType ("Formwright"));
+}
+
+juce::File getPresetFileForName (const juce::File& folder, const juce::String& name)
+{
+    if (folder == juce::File())
+        return {};
+
+    juce::String printable;
+    for (auto c = name.getCharPointer(); ! c.isEmpty(); ++c)
+        if (*c >= 32 && *c != 127)
+            printable << *c;
+
+    auto legal = juce::File::createLegalFileName (printable);
+    // Leading dots would make a hidden file or name a parent; trailing dots and spaces are dropped
+    // by some file systems, so the file would not carry the name it was saved under.
+    legal = legal.trimCharactersAtStart (". ").trimCharactersAtEnd (". ");
+    if (legal.isEmpty())
+        legal = "Untitled";
+
+    const auto file = folder.getChildFile (legal + ".quorvelpreset");
+    return file.isAChildOf (folder) && file.getParentDirectory() == folder ? file : juce::File();
+}
+} // namespace quorvel

@@ -1,0 +1,305 @@
+#include "engine/StateText.h"
+
+namespace quorvel
+{
+namespace
+{
+    // Walks text the way the framework's XML parser does, but without recursion, accepting only the
+    // plain subset that value trees are written in. Wherever the two could read the text differently
+    // (a DTD and its entities, CDATA, unknown references, '<' inside a value) the text is refused, so
+    // the depth counted here is the depth the parser will reach.
+    class SafeTextScanner
+    {
+    public:
+        explicit SafeTextScanner (const juce::String& text) : p (text.getCharPointer()) {}
+
+        bool scan()
+        {
+            if (! skipMisc() || *p != '<' || p[1] == '!' || p[1] == '/')
+                return false;
+
+            int depth = 0, elements = 0;
+            for (;;)
+            {
+                // At the '<' of a start tag.
+                if (++elements > maxStateElements)
+                    return false;
+                bool selfClosed = false;
+                if (! readStartTag (selfClosed))
+                    return false;
+                if (! selfClosed && ++depth > maxStateDepth)
+                    return false;
+                if (depth == 0)
+                    return true;
+
+                // Content up to the next start tag, or to the end of the root.
+                for (;;)
+                {
+                    const auto c = *p;
+                    if (c == 0)
+                        return false;
+                    if (c == '&')
+                    {
+                        if (! readReference())
+                            return false;
+                        continue;
+                    }
+                    if (c != '<')
+                    {
+                        ++p;
+                        continue;
+                    }
+                    if (startsWith ("<!--") || startsWith ("<?"))
+                    {
+                        if (! skipMisc())
+                            return false;
+                        continue;
+                    }
+                    if (startsWith ("</"))
+                    {
+                        p += 2;
+                        if (! readName())
+                            return false;
+                        skipWhitespace();
+                        if (*p != '>')
+                            return false;
+                        ++p;
+                        if (--depth == 0)
+                            return true;
+                        continue;
+                    }
+                    if (p[1] == '!')
+                        return false;
+                    break;
+                }
+            }
+        }
+
+    private:
+        static bool isNameChar (juce::juce_wchar c) noexcept
+        {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+                   || c == '-' || c == '.' || c == ':';
+        }
+
+        bool startsWith (const char* ascii) const
+        {
+            auto q = p;
+            for (; *ascii != 0; ++ascii, ++q)
+                if (*q != (juce::juce_wchar) (unsigned char) *ascii)
+                    return false;
+            return true;
+        }
+
+        bool skipPast (const char* terminator)
+        {
+            for (; *p != 0; ++p)
+            {
+                if (startsWith (terminator))
+                {
+                    p += (int) std::strlen (terminator);
+                    return true;
+                }
+            }
+            return false;
+        }
+
+        void skipWhitespace()
+        {
+            while (*p != 0 && juce::CharacterFunctions::isWhitespace (*p))
+                ++p;
+        }
+
+        // Whitespace, comments and processing instructions, which the parser skips wherever it
+        // skips whitespace between elements.
+        bool skipMisc()
+        {
+            for (;;)
+            {
+                skipWhitespace();
+                if (startsWith ("<!--"))
+                {
+                    p += 4;
+                    if (! skipPast ("-->"))
+                        return false;
+                }
+                else if (startsWith ("<?"))
+                {
+                    p += 2;
+                    if (! skipPast ("?>"))
+                        return false;
+                }
+                else
+                {
+                    return true;
+                }
+            }
+        }
+
+        bool readName()
+        {
+            const auto start = p;
+            while (isNameChar (*p))
+                ++p;
+            return p != start;
+        }
+
+        // &amp; &lt; &gt; &quot; &apos; and numeric references to a character other than 0 or a
+        // surrogate: each stands for one character, never for markup.
+        bool readReference()
+        {
+            ++p;
+            for (auto* name : { "amp;", "lt;", "gt;", "quot;", "apos;" })
+            {
+                if (startsWith (name))
+                {
+                    p += (int) std::strlen (name);
+                    return true;
+                }
+            }
+
+            if (*p != '#')
+                return false;
+            ++p;
+
+            const bool hex = *p == 'x' || *p == 'X';
+            if (hex)
+                ++p;
+
+            juce::int64 code = 0;
+            int digits = 0;
+            for (; *p != ';'; ++p)
+            {
+                const int value = hex ? juce::CharacterFunctions::getHexDigitValue (*p)
+                                      : (*p >= '0' && *p <= '9' ? (int) (*p - '0') : -1);
+                if (value < 0 || ++digits > (hex ? 6 : 7))
+                    return false;
+                code = code * (hex ? 16 : 10) + value;
+            }
+            ++p;
+
+            return digits > 0 && code > 0 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
+        }
+
+        bool readQuoted()
+        {
+            const auto quote = *p;
+            ++p;
+            for (;;)
+            {
+                const auto c = *p;
+                if (c == 0 || c == '<')
+                    return false;
+                if (c == quote)
+                {
+                    ++p;
+                    return true;
+                }
+                if (c == '&')
+                {
+                    if (! readReference())
+                        return false;
+                }
+                else
+                {
+                    ++p;
+                }
+            }
+        }
+
+        bool readStartTag (bool& selfClosed)
+        {
+            ++p;
+            if (! readName())
+                return false;
+
+            for (;;)
+            {
+                skipWhitespace();
+                if (*p == '/' && p[1] == '>')
+                {
+                    p += 2;
+                    selfClosed = true;
+                    return true;
+                }
+                if (*p == '>')
+                {
+                    ++p;
+                    selfClosed = false;
+                    return true;
+                }
+                if (! readName())
+                    return false;
+                skipWhitespace();
+                if (*p != '=')
+                    return false;
+                ++p;
+                skipWhitespace();
+                if (*p != '"' && *p != '\'')
+                    return false;
+                if (! readQuoted())
+                    return false;
+            }
+        }
+
+        juce::String::CharPointerType p;
+    };
+} // namespace
+
+bool isSafeStateText (const juce::String& text)
+{
+    if (text.isEmpty() || text.getNumBytesAsUTF8() > (size_t) maxStateTextBytes)
+        return false;
+    return SafeTextScanner (text).scan();
+}
+
+std::unique_ptr<juce::XmlElement> parseStateXml (const juce::String& text)
+{
+    if (! isSafeStateText (text))
+        return {};
+    return juce::parseXML (text);
+}
+
+juce::ValueTree parseStateTree (const juce::String& text)
+{
+    if (auto xml = parseStateXml (text))
+        return juce::ValueTree::fromXml (*xml);
+    return {};
+}
+
+std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magic = 0x21324356; // "VC2!"
+
+    if (data == nullptr || sizeInBytes <= 8)
+        return {};
+
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != magic)
+        return {};
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (length <= 0)
+        return {};
+
+    const int available = juce::jmin (length, sizeInBytes - 8);
+    if (available > maxStateTextBytes)
+        return {};
+
+    return parseStateXml (juce::String::fromUTF8 (bytes + 8, available));
+}
+
+juce::String formatStateText (const juce::ValueTree& tree)
+{
+    if (auto xml = tree.createXml())
+        return xml->toString();
+    return {};
+}
+
+juce::String readStateFile (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > maxStateTextBytes)
+        return {};
+    return file.loadFileAsString();
+}
+} // namespace quorvel

@@ -1,0 +1,82 @@
+#include "engine/StateTree.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+namespace quorvel
+{
+namespace
+{
+    const juce::Identifier idProperty ("id");
+    const juce::Identifier valueProperty ("value");
+    const juce::Identifier uiScaleProperty ("uiScale");
+    const juce::Identifier defaultSourceProperty ("defaultSource");
+    const juce::Identifier abSlotsType ("ABSlots");
+} // namespace
+
+juce::ValueTree carryUiScale (const juce::ValueTree& tree, const juce::ValueTree& from)
+{
+    auto copy = tree.createCopy();
+    const auto scale = from.getProperty (uiScaleProperty);
+    if (scale.isVoid())
+        copy.removeProperty (uiScaleProperty, nullptr);
+    else
+        copy.setProperty (uiScaleProperty, scale, nullptr);
+    return copy;
+}
+
+void sanitiseState (juce::ValueTree& tree, const juce::Array<juce::AudioProcessorParameter*>& parameters)
+{
+    if (! tree.isValid())
+        return;
+
+    tree.removeProperty (defaultSourceProperty, nullptr);
+    for (int i = tree.getNumChildren(); --i >= 0;)
+        if (tree.getChild (i).hasType (abSlotsType))
+            tree.removeChild (i, nullptr);
+
+    std::unordered_map<juce::String, const juce::RangedAudioParameter*> byId;
+    for (auto* parameter : parameters)
+        if (auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter))
+            byId.emplace (ranged->getParameterID(), ranged);
+
+    for (auto child : tree)
+    {
+        const auto found = byId.find (child.getProperty (idProperty).toString());
+        if (found == byId.end() || ! child.hasProperty (valueProperty))
+            continue;
+
+        const auto& parameter = *found->second;
+        const auto& range = parameter.getNormalisableRange();
+        const double value = (double) child.getProperty (valueProperty);
+
+        // The framework reads the value as a float: a double beyond float range is not finite either.
+        if (! std::isfinite (value) || std::abs (value) > (double) std::numeric_limits<float>::max())
+            child.setProperty (valueProperty, (double) parameter.convertFrom0to1 (parameter.getDefaultValue()), nullptr);
+        else if (value < range.start || value > range.end)
+            child.setProperty (valueProperty, juce::jlimit ((double) range.start, (double) range.end, value), nullptr);
+    }
+}
+
+void setParameterValueInState (juce::ValueTree& tree, const juce::String& id, double value)
+{
+    bool found = false;
+    for (auto child : tree)
+    {
+        if (child.getProperty (idProperty).toString() == id)
+        {
+            child.setProperty (valueProperty, value, nullptr);
+            found = true;
+        }
+    }
+
+    if (! found)
+    {
+        juce::ValueTree param ("PARAM");
+        param.setProperty (idProperty, id, nullptr);
+        param.setProperty (valueProperty, value, nullptr);
+        tree.appendChild (param, nullptr);
+    }
+}
+} // namespace quorvel

@@ -1,0 +1,129 @@
+#include "engine/StateUpgrade.h"
+
+#include <cmath>
+
+namespace quorvel
+{
+namespace
+{
+    const juce::Identifier idProperty ("id");
+    const juce::Identifier valueProperty ("value");
+    const juce::Identifier paramType ("PARAM");
+    const juce::Identifier eqQScaleProperty ("eqQScale");
+
+    int indexOfChildWithId (const juce::ValueTree& tree, const juce::String& id)
+    {
+        for (int i = 0; i < tree.getNumChildren(); ++i)
+            if (tree.getChild (i).getProperty (idProperty).toString() == id)
+                return i;
+        return -1;
+    }
+
+    double valueOf (const juce::ValueTree& child) { return (double) child.getProperty (valueProperty); }
+
+    juce::ValueTree makeParam (const juce::String& id, double value)
+    {
+        juce::ValueTree param (paramType);
+        param.setProperty (idProperty, id, nullptr);
+        param.setProperty (valueProperty, value, nullptr);
+        return param;
+    }
+
+    juce::ValueTree renameRoot (const juce::ValueTree& tree)
+    {
+        if (tree.getType().toString() != "Formwright")
+            return tree;
+
+        juce::ValueTree renamed ("Quorvel");
+        renamed.copyPropertiesFrom (tree, nullptr);
+        for (const auto& child : tree)
+            renamed.appendChild (child.createCopy(), nullptr);
+        return renamed;
+    }
+
+    bool isEqQId (const juce::String& id)
+    {
+        return (id.startsWith ("in") || id.startsWith ("out")) && id.endsWith ("Q");
+    }
+
+    // Earlier versions stored the EQ band Q on a scale 1/sqrt(2) of today's.
+    juce::ValueTree convertQScale (const juce::ValueTree& tree)
+    {
+        if (! tree.isValid() || tree.hasProperty (eqQScaleProperty))
+            return tree;
+
+        auto copy = tree.createCopy();
+        for (auto child : copy)
+        {
+            if (child.getType() != paramType || ! isEqQId (child.getProperty (idProperty).toString()))
+                continue;
+
+            const double scaled = valueOf (child) * 1.4142135623730951;
+            child.setProperty (valueProperty, scaled < 18.0 ? scaled : 18.0, nullptr); // NaN gives 18
+        }
+        copy.setProperty (eqQScaleProperty, 2, nullptr);
+        return copy;
+    }
+
+    juce::ValueTree limitNoiseTone (const juce::ValueTree& tree)
+    {
+        for (int i = 0; i < tree.getNumChildren(); ++i)
+        {
+            const auto child = tree.getChild (i);
+            if (child.getType() == paramType && child.getProperty (idProperty).toString() == "noiseTone"
+                && std::abs (valueOf (child)) > 12.0)
+            {
+                auto copy = tree.createCopy();
+                copy.getChild (i).setProperty (valueProperty, 0.0, nullptr);
+                return copy;
+            }
+        }
+        return tree;
+    }
+} // namespace
+
+juce::ValueTree migrateSaturationTone (const juce::ValueTree& tree)
+{
+    if (! tree.isValid() || indexOfChildWithId (tree, "satTone") >= 0)
+        return tree;
+
+    auto copy = tree.createCopy();
+
+    const int typeIndex = indexOfChildWithId (copy, "satType");
+    const bool tape = typeIndex >= 0 && valueOf (copy.getChild (typeIndex)) >= 0.5;
+
+    const int characterIndex = indexOfChildWithId (copy, "satCharacter");
+    const double c = characterIndex >= 0 ? valueOf (copy.getChild (characterIndex)) * 0.01 : 0.3;
+
+    double tone = 0.0;
+    if (tape)
+    {
+        const double x = 20.0 * std::log10 ((3.0 * c + 1.0) / (c + 1.0));
+        tone = x < 12.0 ? -x : -12.0;
+        // A negative character, which no earlier version wrote, would give a boost without bound.
+        tone = juce::jmin (tone, 12.0);
+    }
+
+    copy.appendChild (makeParam ("satTone", tone), nullptr);
+    return copy;
+}
+
+juce::ValueTree addMissingNoiseLength (const juce::ValueTree& tree)
+{
+    if (! tree.isValid() || indexOfChildWithId (tree, "noiseLength") >= 0)
+        return tree;
+
+    auto copy = tree.createCopy();
+    copy.appendChild (makeParam ("noiseLength", 0.0), nullptr);
+    return copy;
+}
+
+juce::ValueTree upgradeState (const juce::ValueTree& tree)
+{
+    auto result = renameRoot (tree);
+    result = convertQScale (result);
+    result = migrateSaturationTone (result);
+    result = addMissingNoiseLength (result);
+    return limitNoiseTone (result);
+}
+} // namespace quorvel
