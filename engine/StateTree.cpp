@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace quorvel
 {
@@ -41,10 +42,14 @@ void sanitiseState (juce::ValueTree& tree, const juce::Array<juce::AudioProcesso
         if (auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter))
             byId.emplace (ranged->getParameterID(), ranged);
 
+    std::unordered_set<juce::String> present;
     for (auto child : tree)
     {
         const auto found = byId.find (child.getProperty (idProperty).toString());
-        if (found == byId.end() || ! child.hasProperty (valueProperty))
+        if (found == byId.end())
+            continue;
+        present.insert (found->first);
+        if (! child.hasProperty (valueProperty))
             continue;
 
         const auto& parameter = *found->second;
@@ -57,6 +62,12 @@ void sanitiseState (juce::ValueTree& tree, const juce::Array<juce::AudioProcesso
         else if (value < range.start || value > range.end)
             child.setProperty (valueProperty, juce::jlimit ((double) range.start, (double) range.end, value), nullptr);
     }
+
+    // The framework would give a parameter without a child its default.
+    for (auto* parameter : parameters)
+        if (auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter))
+            if (present.count (ranged->getParameterID()) == 0)
+                setParameterValueInState (tree, ranged->getParameterID(), ranged->convertFrom0to1 (ranged->getValue()));
 }
 
 void setParameterValueInState (juce::ValueTree& tree, const juce::String& id, double value)

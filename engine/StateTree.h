@@ -9,9 +9,10 @@ namespace quorvel
 juce::ValueTree carryUiScale (const juce::ValueTree& tree, const juce::ValueTree& from);
 
 /** Makes an upgraded state from outside fit to apply, in place: removes every ABSlots child and the
-    defaultSource property (which only the Default preset file may hold), and gives every child whose
-    id names one of the parameters a finite value inside that parameter's range (the default when the
-    value is not finite). */
+    defaultSource property (which only the Default preset file may hold), gives every child whose id
+    names one of the parameters a finite value inside that parameter's range (the default when the
+    value is not finite), and adds a child holding the current value for each parameter that has none,
+    so that it keeps that value. */
 void sanitiseState (juce::ValueTree& tree, const juce::Array<juce::AudioProcessorParameter*>& parameters);
 
 /** Sets the value of every child with the parameter's id, adding a PARAM child when there is none. */

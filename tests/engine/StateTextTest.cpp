@@ -1,0 +1,153 @@
+#include "engine/StateText.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::String nested (const juce::String& tag, int depth)
+{
+    return juce::String::repeatedString ("<" + tag + ">", depth) + juce::String::repeatedString ("</" + tag + ">", depth);
+}
+
+juce::MemoryBlock makeBlob (const juce::String& text, juce::int32 lengthField, bool withTerminator = true)
+{
+    juce::MemoryOutputStream out;
+    out.write ("VC2!", 4);
+    out.writeInt (lengthField);
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    if (withTerminator)
+        out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+const juce::String smallState = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Quorvel moduleOrder=\"2031\">"
+                                "<PARAM id=\"inGain\" value=\"-6.5\"/></Quorvel>";
+} // namespace
+
+TEST (StateText, AcceptsWhatValueTreesAreWrittenAsAndNothingThatNeedsMore)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+        bool accepted;
+    } cases[] = {
+        { "state in one line", smallState, true },
+        { "comment, instruction and single quotes",
+          "<!-- saved by hand --><?xml version='1.0'?>\n<Quorvel a='1' b=\"x &amp; y &lt;&gt; &quot;&apos; &#13;&#x41;\">"
+          "<!-- c --><?pi x?> text <PARAM id='x'/></Quorvel>",
+          true },
+        { "self-closed root", "<Quorvel/>", true },
+        { "trailing text after the root is never read", "<Quorvel/><<<", true },
+        { "empty", "", false },
+        { "not XML", "Quorvel", false },
+        { "document type", "<?xml version=\"1.0\"?><!DOCTYPE Quorvel [<!ENTITY e \"<a/>\">]><Quorvel>&e;</Quorvel>", false },
+        { "character data", "<Quorvel><![CDATA[</Quorvel>]]></Quorvel>", false },
+        { "unknown reference", "<Quorvel a=\"&e;\"/>", false },
+        { "reference to character 0", "<Quorvel a=\"&#0;\"/>", false },
+        { "reference beyond unicode", "<Quorvel a=\"&#x110000;\"/>", false },
+        { "markup inside a value", "<Quorvel a=\"</Quorvel><x>\"/>", false },
+        { "unquoted value", "<Quorvel a=1/>", false },
+        { "space before the tag name", "< Quorvel/>", false },
+        { "unterminated root", "<Quorvel><PARAM/>", false },
+        { "unterminated comment", "<Quorvel><!-- </Quorvel>", false },
+        { "unterminated value", "<Quorvel a=\"1/>", false },
+        { "nested as deep as allowed", nested ("a", quorvel::maxStateDepth), true },
+        { "nested one level deeper", nested ("a", quorvel::maxStateDepth + 1), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (quorvel::isSafeStateText (c.text), c.accepted);
+        if (! c.accepted)
+        {
+            EXPECT_EQ (quorvel::parseStateXml (c.text), nullptr);
+        }
+    }
+}
+
+TEST (StateText, RefusesHugeTextWithoutParsingIt)
+{
+    // Each of these would cost the recursive parser a stack frame per level or minutes of work.
+    EXPECT_FALSE (quorvel::isSafeStateText (nested ("PARAM", 200000)));
+
+    const auto manyChildren = juce::String::repeatedString ("<P/>", quorvel::maxStateElements);
+    EXPECT_FALSE (quorvel::isSafeStateText ("<Quorvel>" + manyChildren + "</Quorvel>"));
+
+    const juce::String longValue = juce::String::repeatedString ("x", quorvel::maxStateTextBytes);
+    EXPECT_FALSE (quorvel::isSafeStateText ("<Quorvel a=\"" + longValue + "\"/>"));
+}
+
+TEST (StateText, ParsedTreeKeepsTypePropertiesAndChildren)
+{
+    const auto tree = quorvel::parseStateTree (smallState);
+    ASSERT_TRUE (tree.isValid());
+    EXPECT_EQ (tree.getType().toString(), "Quorvel");
+    EXPECT_EQ (tree.getProperty ("moduleOrder").toString(), "2031");
+    ASSERT_EQ (tree.getNumChildren(), 1);
+    EXPECT_EQ ((double) tree.getChild (0).getProperty ("value"), -6.5);
+}
+
+TEST (StateText, PresetFormHasDeclarationEmptyLineIndentsAndCrLfEverywhere)
+{
+    juce::ValueTree tree ("Quorvel");
+    tree.setProperty ("moduleOrder", "0123", nullptr);
+    juce::ValueTree param ("PARAM");
+    param.setProperty ("id", "inP1Freq", nullptr);
+    param.setProperty ("value", 1000.0, nullptr);
+    tree.appendChild (param, nullptr);
+
+    EXPECT_EQ (quorvel::formatStateText (tree),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+               "<Quorvel moduleOrder=\"0123\">\r\n"
+               "  <PARAM id=\"inP1Freq\" value=\"1000.0\"/>\r\n"
+               "</Quorvel>\r\n");
+    EXPECT_TRUE (quorvel::formatStateText ({}).isEmpty());
+}
+
+TEST (StateText, BlobHeaderAndLengthRules)
+{
+    const auto length = (juce::int32) smallState.getNumBytesAsUTF8();
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock blob;
+        bool accepted;
+    } cases[] = {
+        { "as the framework writes it", makeBlob (smallState, length), true },
+        { "length larger than the data: read to the end", makeBlob (smallState, length + 1000, false), true },
+        { "length cuts the text short", makeBlob (smallState, length - 10), false },
+        { "length 0", makeBlob (smallState, 0), false },
+        { "length with its top bit set", makeBlob (smallState, (juce::int32) 0x80000010u), false },
+        { "other magic", [&] { auto b = makeBlob (smallState, length); b[3] = '?'; return b; }(), false },
+        { "exactly the header", juce::MemoryBlock ("VC2!\x10\0\0\0", 8), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto xml = quorvel::parseStateBlob (c.blob.getData(), (int) c.blob.getSize());
+        EXPECT_EQ (xml != nullptr, c.accepted);
+        if (xml != nullptr)
+        {
+            EXPECT_EQ (xml->getStringAttribute ("moduleOrder"), "2031");
+        }
+    }
+
+    EXPECT_EQ (quorvel::parseStateBlob (nullptr, 100), nullptr);
+}
+
+TEST (StateText, EveryTruncationOfABlobIsHarmless)
+{
+    const auto blob = makeBlob (smallState, (juce::int32) smallState.getNumBytesAsUTF8());
+    for (size_t size = 0; size <= blob.getSize(); ++size)
+    {
+        // Copied so that any read past the given size lands outside the allocation.
+        juce::HeapBlock<char> exact (juce::jmax ((size_t) 1, size));
+        std::memcpy (exact.get(), blob.getData(), size);
+        const auto xml = quorvel::parseStateBlob (exact.get(), (int) size);
+        EXPECT_EQ (xml != nullptr, size >= blob.getSize() - 1) << size;
+    }
+}
