@@ -1,0 +1,165 @@
+#include "HostedPlugin.h"
+#include "TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The host keeps the plug-in's own state as the "IComponent" part of its saved state.
+juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock component;
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        if (auto* part = xml->getChildByName ("IComponent"))
+            component.fromBase64Encoding (part->getAllSubText());
+    return component;
+}
+
+// A host state that hands the plug-in exactly the given state text as its blob.
+juce::MemoryBlock hostStateWith (const juce::MemoryBlock& template_, const juce::String& stateText)
+{
+    juce::MemoryBlock blob;
+    {
+        juce::MemoryOutputStream out (blob, false);
+        out.write ("VC2!", 4);
+        out.writeInt ((int) stateText.getNumBytesAsUTF8());
+        out.write (stateText.toRawUTF8(), stateText.getNumBytesAsUTF8());
+        out.writeByte (0);
+    }
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (template_.getData(), (int) template_.getSize());
+    EXPECT_NE (xml, nullptr);
+    juce::MemoryBlock result;
+    if (xml == nullptr)
+        return result;
+
+    xml->deleteAllChildElementsWithTagName ("IEditController");
+    if (auto* part = xml->getChildByName ("IComponent"))
+    {
+        part->deleteAllTextElements();
+        part->addTextElement (blob.toBase64Encoding());
+    }
+    juce::AudioProcessor::copyXmlToBinary (*xml, result);
+    return result;
+}
+
+std::unique_ptr<juce::XmlElement> pluginStateXml (HostedPlugin& plugin)
+{
+    juce::MemoryBlock hostState;
+    plugin->getStateInformation (hostState);
+    const auto component = componentStateOf (hostState);
+    return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+}
+
+juce::String text (HostedPlugin& plugin, const char* name) { return plugin.parameter (name).getCurrentValueAsText(); }
+
+struct HostedState : ::testing::Test
+{
+    void SetUp() override
+    {
+        if (! TemporaryHome::supported())
+            GTEST_SKIP() << "the user folders do not follow HOME here";
+    }
+
+    TemporaryHome home;
+};
+} // namespace
+
+TEST_F (HostedState, PluginStateIsTheBinaryXmlBlobWithItsRootProperties)
+{
+    HostedPlugin plugin;
+    plugin.setText ("Input Gain", "-6.5");
+    plugin.settle (0.05);
+
+    juce::MemoryBlock hostState;
+    plugin->getStateInformation (hostState);
+    const auto component = componentStateOf (hostState);
+    ASSERT_GT (component.getSize(), 9u);
+    EXPECT_EQ (juce::String (static_cast<const char*> (component.getData()), 4), "VC2!");
+
+    const auto xml = pluginStateXml (plugin);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("Quorvel"));
+    EXPECT_EQ (xml->getStringAttribute ("moduleOrder"), "0123");
+    EXPECT_EQ (xml->getIntAttribute ("eqQScale"), 2);
+    const auto* gain = xml->getChildByAttribute ("id", "inGain");
+    ASSERT_NE (gain, nullptr);
+    EXPECT_DOUBLE_EQ (gain->getDoubleAttribute ("value"), -6.5);
+}
+
+TEST_F (HostedState, RestoredOrderBypassAndLegacyContentThroughTheHost)
+{
+    juce::MemoryBlock hostTemplate;
+    {
+        HostedPlugin plugin;
+        plugin->getStateInformation (hostTemplate);
+    }
+
+    // An earlier version's state: the old root, the old Q scale, Bypass on, a value that is not a number.
+    const juce::String legacy = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <formwright moduleOrder=\"2031\" uiScale=\"150\">"
+                                "<PARAM id=\"inP2Q\" value=\"1.0\"/><PARAM id=\"bypass\" value=\"1\"/>"
+                                "<PARAM id=\"outGain\" value=\"nan\"/><ABSlots id=\"inGain\" value=\"9\"/></formwright>";
+
+    HostedPlugin restored;
+    restored.setText ("Output Gain", "3");
+    const auto state = hostStateWith (hostTemplate, legacy);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+    HostedPlugin::pumpMessages();
+
+    EXPECT_EQ (text (restored, "In EQ 2 Q"), "1.41");
+    EXPECT_EQ (text (restored, "Bypass"), "On");
+    EXPECT_EQ (text (restored, "Output Gain"), "0.0 dB");
+    EXPECT_EQ (text (restored, "Input Gain"), "0.0 dB");
+
+    const auto xml = pluginStateXml (restored);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("Quorvel"));
+    EXPECT_EQ (xml->getStringAttribute ("moduleOrder"), "2031");
+    EXPECT_EQ (xml->getIntAttribute ("uiScale"), 150);
+    EXPECT_EQ (xml->getChildByName ("ABSlots"), nullptr);
+}
+
+TEST_F (HostedState, MalformedPluginStateIsIgnoredThroughTheHost)
+{
+    juce::MemoryBlock hostTemplate;
+    HostedPlugin plugin;
+    plugin.setText ("Input Gain", "4");
+    plugin.settle (0.05);
+    plugin->getStateInformation (hostTemplate);
+
+    for (const juce::String& bad : { juce::String ("<Other><PARAM id=\"inGain\" value=\"1\"/></Other>"),
+                                     juce::String ("<Quorvel><PARAM id=\"inGain\" value=\"1\"/>"),
+                                     "<Quorvel>" + juce::String::repeatedString ("<a>", 100000) })
+    {
+        const auto state = hostStateWith (hostTemplate, bad);
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+        HostedPlugin::pumpMessages();
+        EXPECT_EQ (text (plugin, "Input Gain"), "4.0 dB");
+    }
+}
+
+TEST_F (HostedState, NewInstanceStartsFromTheDefaultPreset)
+{
+    home.defaultPresetFile().getParentDirectory().createDirectory();
+    ASSERT_TRUE (home.defaultPresetFile().replaceWithText (
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<Quorvel moduleOrder=\"3210\" presetName=\"Default\" eqQScale=\"2\">\n"
+        "  <PARAM id=\"inGain\" value=\"-6.5\"/>\n  <PARAM id=\"noiseType\" value=\"1.0\"/>\n"
+        "  <PARAM id=\"bypass\" value=\"1.0\"/>\n</Quorvel>\n"));
+
+    HostedPlugin plugin;
+    HostedPlugin::pumpMessages();
+    EXPECT_EQ (text (plugin, "Input Gain"), "-6.5 dB");
+    EXPECT_EQ (text (plugin, "Noise Type"), "Pink");
+    EXPECT_EQ (text (plugin, "Bypass"), "Off") << "a Default keeps the new instance's Bypass";
+
+    const auto xml = pluginStateXml (plugin);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("moduleOrder"), "3210");
+    EXPECT_EQ (xml->getStringAttribute ("presetName"), "Default");
+
+    // Without the file a new instance is at Init again.
+    home.defaultPresetFile().deleteFile();
+    HostedPlugin fresh;
+    EXPECT_EQ (text (fresh, "Input Gain"), "0.0 dB");
+    EXPECT_EQ (text (fresh, "Noise Type"), "White");
+}
