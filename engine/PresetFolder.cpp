@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <set>
+#include <vector>
 
 namespace quorvel
 {
@@ -45,7 +46,15 @@ namespace
         return true;
     }
 
-    void migrateLegacyPresets (const juce::File& folder)
+    juce::File presetFolderLocation()
+    {
+        const auto documents = getDocumentsFolder();
+        if (documents == juce::File())
+            return {};
+        return documents.getChildFile ("DRENIK").getChildFile ("Quorvel");
+    }
+
+    void copyOlderInstallation (const juce::File& folder)
     {
         const auto legacy = folder.getSiblingFile ("Form Wright");
         if (! folder.exists() && legacy.isDirectory())
@@ -53,13 +62,64 @@ namespace
             std::set<juce::String> visited { legacy.getFullPathName(), resolvedFolder (legacy).getFullPathName() };
             copyFolder (legacy, folder, visited, 0);
         }
+    }
 
-        for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "*.fwpreset", followLinks))
+    // Renames every *.fwpreset below folder whose *.quorvelpreset name is free. Returns the preset
+    // files found, renamed ones included, when the scan also looked for them.
+    juce::Array<juce::File> renameLegacyFiles (const juce::File& folder, bool listPresets)
+    {
+        juce::Array<juce::File> presets;
+        const auto pattern = listPresets ? "*.fwpreset;*.quorvelpreset" : "*.fwpreset";
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, pattern, followLinks))
         {
+            if (! file.hasFileExtension (".fwpreset"))
+            {
+                presets.add (file);
+                continue;
+            }
             const auto target = file.withFileExtension (".quorvelpreset");
-            if (! target.exists())
-                file.moveFileTo (target);
+            if (! target.exists() && file.moveFileTo (target))
+                presets.add (target);
         }
+        return presets;
+    }
+
+    juce::Array<juce::File> sortPresets (const juce::File& folder, const juce::Array<juce::File>& found)
+    {
+        // The keys of comparePresetFiles, worked out once per file rather than once per comparison,
+        // and from the path text alone: the framework's relative path asks the file system each time.
+        const auto prefix = folder.getFullPathName().length() + 1;
+        struct Entry
+        {
+            juce::File file;
+            bool atTop;
+            juce::String folderPath, name;
+        };
+        std::vector<Entry> entries;
+        entries.reserve ((size_t) found.size());
+        for (const auto& file : found)
+        {
+            const auto parent = file.getParentDirectory();
+            const bool atTop = parent == folder;
+            entries.push_back ({ file, atTop, atTop ? juce::String (".") : parent.getFullPathName().substring (prefix),
+                                 file.getFileName() });
+        }
+
+        // A stable merge sort stays safe even if natural comparison were not a strict order.
+        std::stable_sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b)
+        {
+            if (a.atTop != b.atTop)
+                return b.atTop;
+            if (const int byFolder = a.folderPath.compareNatural (b.folderPath); byFolder != 0)
+                return byFolder < 0;
+            return a.name.compareNatural (b.name) < 0;
+        });
+
+        juce::Array<juce::File> files;
+        files.ensureStorageAllocated ((int) entries.size());
+        for (const auto& entry : entries)
+            files.add (entry.file);
+        return files;
     }
 
     bool hasSameBytes (const juce::File& file, const FactoryPreset& preset)
@@ -75,12 +135,12 @@ namespace
 
 juce::File getPresetFolder()
 {
-    const auto documents = getDocumentsFolder();
-    if (documents == juce::File())
+    const auto folder = presetFolderLocation();
+    if (folder == juce::File())
         return {};
 
-    const auto folder = documents.getChildFile ("DRENIK").getChildFile ("Quorvel");
-    migrateLegacyPresets (folder);
+    copyOlderInstallation (folder);
+    renameLegacyFiles (folder, false);
     installFactoryPresets (folder);
     return folder;
 }
@@ -142,19 +202,27 @@ bool copyFactoryPresets (const juce::File& folder)
 
 juce::Array<juce::File> findPresets()
 {
-    return findPresetsIn (getPresetFolder());
+    // What getPresetFolder does, with its scan for legacy files also collecting the presets, so that
+    // a large folder is walked once.
+    const auto folder = presetFolderLocation();
+    if (folder == juce::File())
+        return {};
+
+    copyOlderInstallation (folder);
+    auto found = renameLegacyFiles (folder, true);
+    if (! factoryInstallRan.load())
+    {
+        installFactoryPresets (folder);
+        found = folder.findChildFiles (juce::File::findFiles, true, "*.quorvelpreset", followLinks);
+    }
+    return sortPresets (folder, found);
 }
 
 juce::Array<juce::File> findPresetsIn (const juce::File& folder)
 {
     if (folder == juce::File())
         return {};
-
-    auto files = folder.findChildFiles (juce::File::findFiles, true, "*.quorvelpreset", followLinks);
-    // A stable merge sort stays safe even if natural comparison were not a strict order.
-    std::stable_sort (files.begin(), files.end(),
-                      [&folder] (const juce::File& a, const juce::File& b) { return comparePresetFiles (folder, a, b); });
-    return files;
+    return sortPresets (folder, folder.findChildFiles (juce::File::findFiles, true, "*.quorvelpreset", followLinks));
 }
 
 bool comparePresetFiles (const juce::File& folder, const juce::File& a, const juce::File& b)

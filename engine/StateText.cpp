@@ -248,8 +248,15 @@ namespace
 
 bool isSafeStateText (const juce::String& text)
 {
-    if (text.isEmpty() || text.getNumBytesAsUTF8() > (size_t) maxStateTextBytes)
+    const auto bytes = text.getNumBytesAsUTF8();
+    if (bytes == 0 || bytes > (size_t) maxStateTextBytes)
         return false;
+
+    // The framework steps over a broken UTF-8 sequence by its lead byte alone, which can carry both
+    // this scan and the parser past the end of the text.
+    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) bytes))
+        return false;
+
     return SafeTextScanner (text).scan();
 }
 

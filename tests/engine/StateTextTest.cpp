@@ -52,6 +52,9 @@ TEST (StateText, AcceptsWhatValueTreesAreWrittenAsAndNothingThatNeedsMore)
         { "unterminated root", "<Quorvel><PARAM/>", false },
         { "unterminated comment", "<Quorvel><!-- </Quorvel>", false },
         { "unterminated value", "<Quorvel a=\"1/>", false },
+        { "broken UTF-8 at the end", juce::String::fromUTF8 ("<Quorvel a=\"\xf0\"/>\xf0", -1), false },
+        { "broken UTF-8 inside a value", juce::String::fromUTF8 ("<Quorvel a=\"\xe2\x82\"/>", -1), false },
+        { "UTF-8 text in a value", juce::String::fromUTF8 ("<Quorvel a=\"\xe2\x82\xac\"/>", -1), true },
         { "nested as deep as allowed", nested ("a", quorvel::maxStateDepth), true },
         { "nested one level deeper", nested ("a", quorvel::maxStateDepth + 1), false },
     };
