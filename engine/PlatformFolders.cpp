@@ -12,16 +12,27 @@ namespace
             return {};
         return folder;
     }
+
+    juce::File userFolder (juce::File::SpecialLocationType type)
+    {
+       #if ! JUCE_WINDOWS
+        // Here these folders lie inside the home folder: with an empty HOME they would be /Documents
+        // and /.config.
+        if (usable (juce::File::getSpecialLocation (juce::File::userHomeDirectory)) == juce::File())
+            return {};
+       #endif
+        return usable (juce::File::getSpecialLocation (type));
+    }
 } // namespace
 
 juce::File getDocumentsFolder()
 {
-    return usable (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory));
+    return userFolder (juce::File::userDocumentsDirectory);
 }
 
 juce::File getApplicationDataFolder()
 {
-    return usable (juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory));
+    return userFolder (juce::File::userApplicationDataDirectory);
 }
 
 juce::File getUserProfileFolder()

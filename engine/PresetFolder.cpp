@@ -6,12 +6,11 @@
 #include "engine/StateText.h"
 #include "engine/UserSettings.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <iterator>
+#include <list>
 #include <set>
-#include <vector>
 
 namespace quorvel
 {
@@ -84,41 +83,51 @@ namespace
         return presets;
     }
 
+    // The keys of the listing order, worked out once per file rather than once per comparison.
+    struct ListingKey
+    {
+        juce::File file;
+        bool atTop = false;
+        juce::String folderPath, name;
+    };
+
+    ListingKey makeListingKey (const juce::File& folder, const juce::File& file)
+    {
+        const auto parent = file.getParentDirectory();
+        ListingKey key { file, parent == folder, {}, file.getFileName() };
+        if (key.atTop)
+            key.folderPath = ".";
+        else if (parent.isAChildOf (folder))
+            // From the path text alone: the framework's relative path asks the file system each time.
+            key.folderPath = parent.getFullPathName().substring (folder.getFullPathName().length() + 1);
+        else
+            key.folderPath = parent.getRelativePathFrom (folder);
+        return key;
+    }
+
+    bool comesBefore (const ListingKey& a, const ListingKey& b)
+    {
+        if (a.atTop != b.atTop)
+            return b.atTop;
+        if (const int byFolder = a.folderPath.compareNatural (b.folderPath); byFolder != 0)
+            return byFolder < 0;
+        return a.name.compareNatural (b.name) < 0;
+    }
+
     juce::Array<juce::File> sortPresets (const juce::File& folder, const juce::Array<juce::File>& found)
     {
-        // The keys of comparePresetFiles, worked out once per file rather than once per comparison,
-        // and from the path text alone: the framework's relative path asks the file system each time.
-        const auto prefix = folder.getFullPathName().length() + 1;
-        struct Entry
-        {
-            juce::File file;
-            bool atTop;
-            juce::String folderPath, name;
-        };
-        std::vector<Entry> entries;
-        entries.reserve ((size_t) found.size());
+        std::list<ListingKey> keys;
         for (const auto& file : found)
-        {
-            const auto parent = file.getParentDirectory();
-            const bool atTop = parent == folder;
-            entries.push_back ({ file, atTop, atTop ? juce::String (".") : parent.getFullPathName().substring (prefix),
-                                 file.getFileName() });
-        }
+            keys.push_back (makeListingKey (folder, file));
 
-        // A stable merge sort stays safe even if natural comparison were not a strict order.
-        std::stable_sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b)
-        {
-            if (a.atTop != b.atTop)
-                return b.atTop;
-            if (const int byFolder = a.folderPath.compareNatural (b.folderPath); byFolder != 0)
-                return byFolder < 0;
-            return a.name.compareNatural (b.name) < 0;
-        });
+        // A list's merge sort never leaves its elements, even if natural comparison were not a
+        // strict order.
+        keys.sort (comesBefore);
 
         juce::Array<juce::File> files;
-        files.ensureStorageAllocated ((int) entries.size());
-        for (const auto& entry : entries)
-            files.add (entry.file);
+        files.ensureStorageAllocated ((int) keys.size());
+        for (const auto& key : keys)
+            files.add (key.file);
         return files;
     }
 
@@ -227,18 +236,7 @@ juce::Array<juce::File> findPresetsIn (const juce::File& folder)
 
 bool comparePresetFiles (const juce::File& folder, const juce::File& a, const juce::File& b)
 {
-    const auto folderA = a.getParentDirectory();
-    const auto folderB = b.getParentDirectory();
-    const bool aAtTop = folderA == folder;
-    const bool bAtTop = folderB == folder;
-    if (aAtTop != bAtTop)
-        return bAtTop;
-
-    const int byFolder = folderA.getRelativePathFrom (folder).compareNatural (folderB.getRelativePathFrom (folder));
-    if (byFolder != 0)
-        return byFolder < 0;
-
-    return a.getFileName().compareNatural (b.getFileName()) < 0;
+    return comesBefore (makeListingKey (folder, a), makeListingKey (folder, b));
 }
 
 bool isPresetXml (const juce::String& xmlText)

@@ -8,11 +8,13 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 build="${1:-$root/build-presets}"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF >/dev/null
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 cmake --build "$build" --target quorvel_make_factory_presets -j"$(nproc)"
 
-tool="$(find "$build" -type f -name 'quorvel_make_factory_presets' -perm -u+x | head -n 1)"
-[[ -x "$tool" ]] || { echo "the preset tool was not built" >&2; exit 1; }
+tool="$build/quorvel_make_factory_presets"
+[[ -x "$tool" ]] || { echo "the preset tool was not built at $tool" >&2; exit 1; }
 
 # A fresh instance must start at the layout defaults: no user's Default preset may be read.
 home="$(mktemp -d)"

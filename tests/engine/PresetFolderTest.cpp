@@ -100,6 +100,14 @@ TEST_F (PresetFolder, ListsSubFoldersFirstInNaturalOrderFolderBeforeName)
     EXPECT_EQ (listed(), juce::StringArray ({ "drums/9 kick.quorvelpreset", "drums/10 kick.quorvelpreset",
                                               "drums/sub/1 snare.quorvelpreset", "Factory/Clap - Grit.quorvelpreset",
                                               "z/.hidden.quorvelpreset", "alpha.quorvelpreset", "Zeta.quorvelpreset" }));
+
+    const auto folder = home.presetFolder();
+    const auto nine = folder.getChildFile ("drums/9 kick.quorvelpreset");
+    const auto ten = folder.getChildFile ("drums/10 kick.quorvelpreset");
+    EXPECT_TRUE (quorvel::comparePresetFiles (folder, nine, ten));
+    EXPECT_FALSE (quorvel::comparePresetFiles (folder, ten, nine));
+    EXPECT_FALSE (quorvel::comparePresetFiles (folder, nine, nine));
+    EXPECT_TRUE (quorvel::comparePresetFiles (folder, ten, folder.getChildFile ("alpha.quorvelpreset")));
 }
 
 TEST_F (PresetFolder, ScansDoNotFollowLinksRoundInCircles)
