@@ -20,6 +20,22 @@ namespace
     // Deeper than any preset folder; bounds a copy through links that lead back into themselves.
     constexpr int maxCopyDepth = 16;
 
+    // Every file below folder whose name matches pattern, following links but not round in circles.
+    juce::Array<juce::File> findFilesBelow (const juce::File& folder, const juce::String& pattern)
+    {
+        // The framework's ranged iterator also asks the system for each file's size, times and write
+        // access; here only names are needed, and in a large folder those calls take most of the time.
+        juce::Array<juce::File> files;
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+        JUCE_BEGIN_IGNORE_WARNINGS_MSVC (4996)
+        juce::DirectoryIterator iterator (folder, true, pattern, juce::File::findFiles, followLinks);
+        while (iterator.next())
+            files.add (iterator.getFile());
+        JUCE_END_IGNORE_WARNINGS_MSVC
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+        return files;
+    }
+
     juce::File resolvedFolder (const juce::File& folder)
     {
         return folder.isSymbolicLink() ? folder.getLinkedTarget() : folder;
@@ -69,7 +85,7 @@ namespace
     {
         juce::Array<juce::File> presets;
         const auto pattern = listPresets ? "*.fwpreset;*.quorvelpreset" : "*.fwpreset";
-        for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, pattern, followLinks))
+        for (const auto& file : findFilesBelow (folder, pattern))
         {
             if (! file.hasFileExtension (".fwpreset"))
             {
@@ -222,7 +238,7 @@ juce::Array<juce::File> findPresets()
     if (! factoryInstallRan.load())
     {
         installFactoryPresets (folder);
-        found = folder.findChildFiles (juce::File::findFiles, true, "*.quorvelpreset", followLinks);
+        found = findFilesBelow (folder, "*.quorvelpreset");
     }
     return sortPresets (folder, found);
 }
@@ -231,7 +247,7 @@ juce::Array<juce::File> findPresetsIn (const juce::File& folder)
 {
     if (folder == juce::File())
         return {};
-    return sortPresets (folder, folder.findChildFiles (juce::File::findFiles, true, "*.quorvelpreset", followLinks));
+    return sortPresets (folder, findFilesBelow (folder, "*.quorvelpreset"));
 }
 
 bool comparePresetFiles (const juce::File& folder, const juce::File& a, const juce::File& b)
