@@ -23,11 +23,17 @@ double medianSeconds (int runs, const std::function<void()>& body)
 
 QUORVEL_BENCHMARK ("State and presets (one editor frame is 16.7 ms)")
 {
-    // A home of its own: no user's Default preset, and a preset folder of known size.
     const juce::TemporaryFile homeFile;
     const auto home = homeFile.getFile();
+#if ! JUCE_WINDOWS
+    // A home of its own: no user's Default preset, and a preset folder of known size.
     const auto previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    const auto folder = home.getChildFile ("Documents/DRENIK/Quorvel");
+#else
+    // The shell folders do not follow HOME: list a folder of its own instead of the user's.
+    const auto folder = home.getChildFile ("Quorvel");
+#endif
 
     {
         QuorvelProcessor processor;
@@ -45,7 +51,6 @@ QUORVEL_BENCHMARK ("State and presets (one editor frame is 16.7 ms)")
         }
 
         // 1000 presets in 20 folders of 50, as a large user library might hold them.
-        const auto folder = home.getChildFile ("Documents/DRENIK/Quorvel");
         const auto text = processor.getStateXml();
         for (int f = 0; f < 20; ++f)
         {
@@ -55,11 +60,19 @@ QUORVEL_BENCHMARK ("State and presets (one editor frame is 16.7 ms)")
                 kit.getChildFile ("Hit " + juce::String (i) + ".quorvelpreset").replaceWithText (text);
         }
 
-        int found = quorvel::findPresets().size(); // the first call also installs the factory presets
-        const double listing = medianSeconds (11, [&] { found = quorvel::findPresets().size(); });
-        reporter.duration ("findPresets, " + std::to_string (found) + " files in 21 folders", listing);
+#if ! JUCE_WINDOWS
+        const auto list = [] { return quorvel::findPresets(); };
+        list(); // the first call also installs the factory presets
+#else
+        const auto list = [&folder] { return quorvel::findPresetsIn (folder); };
+#endif
+        int found = 0;
+        const double listing = medianSeconds (11, [&] { found = list().size(); });
+        reporter.duration ("findPresets, " + std::to_string (found) + " files", listing);
     }
 
+#if ! JUCE_WINDOWS
     setenv ("HOME", previousHome.toRawUTF8(), 1);
+#endif
     home.deleteRecursively();
 }

@@ -1,5 +1,7 @@
 #include "engine/StateText.h"
 
+#include <cstring>
+
 namespace quorvel
 {
 namespace

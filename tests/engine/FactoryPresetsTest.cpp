@@ -1,5 +1,6 @@
 #include "TemporaryHome.h"
 
+#include "engine/DefaultPreset.h"
 #include "engine/FactoryPresets.h"
 #include "engine/QuorvelProcessor.h"
 #include "engine/StateText.h"
@@ -74,9 +75,9 @@ TEST (FactoryPresets, EachIsPresetTextFromDeclarationToClosingTag)
 
 TEST (FactoryPresets, EachLoadsWithItsOrderSelectionAndSettings)
 {
-    if (! TemporaryHome::supported())
-        GTEST_SKIP() << "the user folders do not follow HOME here";
     const TemporaryHome home;
+    if (! TemporaryHome::supported() && quorvel::getDefaultPresetFile().existsAsFile())
+        GTEST_SKIP() << "this user's Default preset would set the starting state";
 
     struct Setting
     {

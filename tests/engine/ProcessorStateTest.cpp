@@ -1,5 +1,6 @@
 #include "TemporaryHome.h"
 
+#include "engine/DefaultPreset.h"
 #include "engine/PresetFolder.h"
 #include "engine/QuorvelProcessor.h"
 #include "engine/StateText.h"
@@ -56,8 +57,8 @@ struct ProcessorState : ::testing::Test
 {
     void SetUp() override
     {
-        if (! TemporaryHome::supported())
-            GTEST_SKIP() << "the user folders do not follow HOME here";
+        if (! TemporaryHome::supported() && quorvel::getDefaultPresetFile().existsAsFile())
+            GTEST_SKIP() << "this user's Default preset would set the starting state";
         processor = std::make_unique<QuorvelProcessor>();
     }
 
