@@ -43,7 +43,8 @@ cmake -S "$repo" -B "$build" -G Ninja "${launcher[@]}" \
     -DQUORVEL_BUILD_BENCH=OFF > "$build/configure.log" || { cat "$build/configure.log"; exit 1; }
 
 echo "== Building"
-cmake --build "$build" -j "$jobs"
+# QUORVEL_LOAD_LIMIT holds the build back while the machine is busy with other builds.
+cmake --build "$build" -j "$jobs" ${QUORVEL_LOAD_LIMIT:+-- -l "$QUORVEL_LOAD_LIMIT"}
 
 if ((run_tests)); then
     echo "== Testing under Wine"

@@ -1,29 +1,40 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the Release build, then the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the cross-built Windows library and tests under Wine. Prints each
-# test runner's summary and fails when any test fails.
+# Builds and runs every test suite: the Release build; the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer; the engine tests under ThreadSanitizer; the cross-built Windows library
+# and its tests under Wine; and a bounded run of the state fuzz target. The suites build side by side
+# (each build holds back while the machine is busy), then their tests run one suite after another.
+# Prints each test runner's summary and fails when any suite fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install_packages.sh || exit 1
+# Every package up front, so that no two suites run apt-get at once.
+scripts/install_packages.sh clang-14 libclang-rt-14-dev libfuzzer-14-dev \
+    ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest \
+    dpkg-dev wine64 || exit 1
 
 jobs=$(nproc)
+export QUORVEL_JOBS=$jobs QUORVEL_LOAD_LIMIT=$jobs
+fuzz_seconds=${QUORVEL_FUZZ_SECONDS:-60}
 status=0
 summary=()
+mkdir -p build
 
-# run_suite <name> <build folder> <build target or "all"> [cmake options...]
-run_suite() {
-    local name=$1 build=$2 target=$3
-    shift 3
-    echo "=== $name: configure and build"
-    if ! cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" >"$build.configure.log" 2>&1; then
-        cat "$build.configure.log"; summary+=("$name: configure FAILED"); status=1; return
+# configure_and_build <build folder> <target or "all"> [cmake options...]; the log is <folder>.build.log.
+configure_and_build() {
+    local build=$1 target=$2
+    shift 2
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" && \
+        cmake --build "$build" --target "$target" -j "$jobs" -- -l "$jobs"
+}
+
+# test_suite <name> <build folder> <target or "all">
+test_suite() {
+    local name=$1 build=$2 target=$3 log=$2.ctest.log only=()
+    echo "=== $name"
+    if ! wait "${pids[$build]}"; then
+        grep -E "error|Error" "$build.build.log" | head -50
+        summary+=("$name: build FAILED (see $build.build.log)"); status=1; return
     fi
-    if ! cmake --build "$build" --target "$target" -j "$jobs" >"$build.build.log" 2>&1; then
-        grep -E "error|Error" "$build.build.log" | head -50; summary+=("$name: build FAILED"); status=1; return
-    fi
-    echo "=== $name: tests"
-    local log="$build.ctest.log" only=()
     [ "$target" = all ] || only=(-L "^$target\$")
     xvfb-run -a -s "-screen 0 1280x1024x24" \
         ctest --test-dir "$build" "${only[@]}" -j "$jobs" --output-on-failure --timeout 600 >"$log" 2>&1
@@ -33,27 +44,49 @@ run_suite() {
     [ $rc -eq 0 ] || status=1
 }
 
-# The Windows x64 library, cross-built with MinGW-w64; its tests run under Wine.
-run_windows_suite() {
-    local name="Windows x64 under Wine" log=build/windows.log
-    echo "=== $name: cross-build and tests"
-    QUORVEL_JOBS=$jobs scripts/build_windows.sh --test build/windows >"$log" 2>&1
-    local rc=$?
-    grep -v -E "^ *Start |Passed|^\[[0-9]+/[0-9]+\] " "$log" | tail -40
-    summary+=("$name: $(grep -E 'tests passed' "$log" || echo 'build FAILED')")
-    [ $rc -eq 0 ] || status=1
-}
-
-mkdir -p build
-run_suite "Release" build/release-tests all
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_suite "AddressSanitizer+UndefinedBehaviorSanitizer" build/asan all \
-        -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_BUILD_BENCH=OFF
+declare -A pids
+echo "=== Building every suite"
+configure_and_build build/release-tests all >build/release-tests.build.log 2>&1 &
+pids[build/release-tests]=$!
+configure_and_build build/asan all -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_BUILD_BENCH=OFF \
+    >build/asan.build.log 2>&1 &
+pids[build/asan]=$!
 # The engine's threads (capture rings, loudness model) under ThreadSanitizer.
+configure_and_build build/tsan quorvel_engine_tests -DQUORVEL_SANITIZE=thread -DQUORVEL_BUILD_BENCH=OFF \
+    >build/tsan.build.log 2>&1 &
+pids[build/tsan]=$!
+scripts/build_windows.sh build/windows >build/windows.build.log 2>&1 &
+pids[build/windows]=$!
+scripts/run_fuzz.sh "$fuzz_seconds" build/fuzz >build/fuzz.log 2>&1 &
+fuzz_pid=$!
+
+test_suite "Release" build/release-tests all
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    test_suite "AddressSanitizer+UndefinedBehaviorSanitizer" build/asan all
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    run_suite "ThreadSanitizer (engine)" build/tsan quorvel_engine_tests \
-        -DQUORVEL_SANITIZE=thread -DQUORVEL_BUILD_BENCH=OFF
-run_windows_suite
+    test_suite "ThreadSanitizer (engine)" build/tsan quorvel_engine_tests
+
+name="Windows x64 under Wine"
+echo "=== $name"
+if wait "${pids[build/windows]}"; then
+    scripts/build_windows.sh --test build/windows >build/windows.log 2>&1
+    rc=$?
+    grep -v -E "^ *Start |Passed|^\[[0-9]+/[0-9]+\] " build/windows.log | tail -40
+    summary+=("$name: $(grep -E 'tests passed' build/windows.log || echo 'FAILED (see build/windows.log)')")
+    [ $rc -eq 0 ] || status=1
+else
+    tail -40 build/windows.build.log
+    summary+=("$name: build FAILED (see build/windows.build.log)"); status=1
+fi
+
+name="State fuzzing, $fuzz_seconds s"
+echo "=== $name"
+if wait $fuzz_pid; then
+    summary+=("$name: $(grep -E '^Done [0-9]+ runs' build/fuzz.log || echo 'passed'), no crash, hang or sanitizer report")
+else
+    tail -40 build/fuzz.log
+    summary+=("$name: FAILED (see build/fuzz.log)"); status=1
+fi
 
 echo
 echo "=== Summary"
