@@ -3,13 +3,8 @@
 #include "engine/AtomicFileWrite.h"
 #include "engine/PlatformFolders.h"
 #include "engine/QuorvelProcessor.h"
+#include "engine/StateIds.h"
 #include "engine/StateText.h"
-
-namespace
-{
-const juce::Identifier defaultSourceProperty ("defaultSource");
-const juce::Identifier presetNameProperty ("presetName");
-} // namespace
 
 namespace quorvel
 {
@@ -41,9 +36,9 @@ bool QuorvelProcessor::saveAsDefault (const juce::File& source)
     auto tree = getStateTree();
     const bool pointsAtFile = source.existsAsFile();
     if (pointsAtFile)
-        tree.setProperty (defaultSourceProperty, source.getFullPathName(), nullptr);
+        tree.setProperty (quorvel::stateIds::defaultSource, source.getFullPathName(), nullptr);
     else
-        tree.setProperty (presetNameProperty, "Default", nullptr);
+        tree.setProperty (quorvel::stateIds::presetName, "Default", nullptr);
 
     if (! quorvel::writeFileAtomically (file, quorvel::formatStateText (tree)))
         return false;
@@ -56,7 +51,7 @@ bool QuorvelProcessor::saveAsDefault (const juce::File& source)
 juce::File QuorvelProcessor::getDefaultSource() const
 {
     const auto tree = quorvel::parseStateTree (quorvel::readStateFile (quorvel::getDefaultPresetFile()));
-    const auto path = tree.getProperty (defaultSourceProperty).toString();
+    const auto path = tree.getProperty (quorvel::stateIds::defaultSource).toString();
     if (! juce::File::isAbsolutePath (path))
         return {};
 
@@ -83,7 +78,7 @@ void QuorvelProcessor::loadDefaultPreset()
     }
 
     auto tree = quorvel::parseStateTree (quorvel::readStateFile (quorvel::getDefaultPresetFile()));
-    tree.removeProperty (defaultSourceProperty, nullptr);
+    tree.removeProperty (quorvel::stateIds::defaultSource, nullptr);
     if (! loadStateXml (quorvel::formatStateText (tree)))
         resetToInit();
 }

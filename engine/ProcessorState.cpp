@@ -1,15 +1,12 @@
 #include "engine/QuorvelProcessor.h"
 
+#include "engine/StateIds.h"
 #include "engine/StateText.h"
 #include "engine/StateTree.h"
 #include "engine/StateUpgrade.h"
 
 namespace
 {
-const juce::Identifier moduleOrderProperty ("moduleOrder");
-const juce::Identifier eqQScaleProperty ("eqQScale");
-const juce::Identifier presetNameProperty ("presetName");
-
 juce::AudioProcessor::ChangeDetails nonParameterStateChanged()
 {
     return juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged (true);
@@ -19,8 +16,8 @@ juce::AudioProcessor::ChangeDetails nonParameterStateChanged()
 juce::ValueTree QuorvelProcessor::getStateTree() const
 {
     auto tree = const_cast<juce::AudioProcessorValueTreeState&> (parameters).copyState();
-    tree.setProperty (moduleOrderProperty, quorvel::formatModuleOrder (moduleChain.getOrder()), nullptr);
-    tree.setProperty (eqQScaleProperty, 2, nullptr);
+    tree.setProperty (quorvel::stateIds::moduleOrder, quorvel::formatModuleOrder (moduleChain.getOrder()), nullptr);
+    tree.setProperty (quorvel::stateIds::eqQScale, 2, nullptr);
     return tree;
 }
 
@@ -91,7 +88,7 @@ bool QuorvelProcessor::loadStateXml (const juce::String& xmlText)
 
 void QuorvelProcessor::setPresetName (const juce::String& name)
 {
-    parameters.state.setProperty (presetNameProperty, name, nullptr);
+    parameters.state.setProperty (quorvel::stateIds::presetName, name, nullptr);
 }
 
 void QuorvelProcessor::setModuleOrder (const quorvel::ModuleOrder& order)
@@ -100,14 +97,14 @@ void QuorvelProcessor::setModuleOrder (const quorvel::ModuleOrder& order)
         return;
 
     moduleChain.setOrder (order);
-    parameters.state.setProperty (moduleOrderProperty, quorvel::formatModuleOrder (order), nullptr);
+    parameters.state.setProperty (quorvel::stateIds::moduleOrder, quorvel::formatModuleOrder (order), nullptr);
     updateHostDisplay (nonParameterStateChanged());
 }
 
 void QuorvelProcessor::readModuleOrderFromState()
 {
     auto order = quorvel::defaultModuleOrder;
-    quorvel::parseModuleOrder (parameters.state.getProperty (moduleOrderProperty).toString(), order);
+    quorvel::parseModuleOrder (parameters.state.getProperty (quorvel::stateIds::moduleOrder).toString(), order);
     moduleChain.setOrder (order);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/GainMath.h"
 #include "engine/ParameterLayout.h"
+#include "engine/StateIds.h"
 
 namespace
 {
@@ -34,7 +35,7 @@ QuorvelProcessor::QuorvelProcessor()
       outputEq (parameters, "out"),
       loudnessModel (parameters, moduleChain)
 {
-    parameters.state.setProperty ("moduleOrder", quorvel::formatModuleOrder (quorvel::defaultModuleOrder), nullptr);
+    parameters.state.setProperty (quorvel::stateIds::moduleOrder, quorvel::formatModuleOrder (quorvel::defaultModuleOrder), nullptr);
 
     for (auto* parameter : getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
@@ -131,6 +132,6 @@ juce::AudioProcessorEditor* QuorvelProcessor::createEditor()
 
 int QuorvelProcessor::getSelectedModule() const
 {
-    const auto value = parameters.state.getProperty ("selectedModule");
+    const auto value = parameters.state.getProperty (quorvel::stateIds::selectedModule);
     return value.isVoid() ? 0 : juce::jlimit (0, 5, (int) value);
 }

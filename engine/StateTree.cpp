@@ -1,5 +1,7 @@
 #include "engine/StateTree.h"
 
+#include "engine/StateIds.h"
+
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -7,23 +9,14 @@
 
 namespace quorvel
 {
-namespace
-{
-    const juce::Identifier idProperty ("id");
-    const juce::Identifier valueProperty ("value");
-    const juce::Identifier uiScaleProperty ("uiScale");
-    const juce::Identifier defaultSourceProperty ("defaultSource");
-    const juce::Identifier abSlotsType ("ABSlots");
-} // namespace
-
 juce::ValueTree carryUiScale (const juce::ValueTree& tree, const juce::ValueTree& from)
 {
     auto copy = tree.createCopy();
-    const auto scale = from.getProperty (uiScaleProperty);
+    const auto scale = from.getProperty (stateIds::uiScale);
     if (scale.isVoid())
-        copy.removeProperty (uiScaleProperty, nullptr);
+        copy.removeProperty (stateIds::uiScale, nullptr);
     else
-        copy.setProperty (uiScaleProperty, scale, nullptr);
+        copy.setProperty (stateIds::uiScale, scale, nullptr);
     return copy;
 }
 
@@ -32,9 +25,9 @@ void sanitiseState (juce::ValueTree& tree, const juce::Array<juce::AudioProcesso
     if (! tree.isValid())
         return;
 
-    tree.removeProperty (defaultSourceProperty, nullptr);
+    tree.removeProperty (stateIds::defaultSource, nullptr);
     for (int i = tree.getNumChildren(); --i >= 0;)
-        if (tree.getChild (i).hasType (abSlotsType))
+        if (tree.getChild (i).hasType (stateIds::abSlots))
             tree.removeChild (i, nullptr);
 
     std::unordered_map<juce::String, const juce::RangedAudioParameter*> byId;
@@ -45,22 +38,22 @@ void sanitiseState (juce::ValueTree& tree, const juce::Array<juce::AudioProcesso
     std::unordered_set<juce::String> present;
     for (auto child : tree)
     {
-        const auto found = byId.find (child.getProperty (idProperty).toString());
+        const auto found = byId.find (child.getProperty (stateIds::id).toString());
         if (found == byId.end())
             continue;
         present.insert (found->first);
-        if (! child.hasProperty (valueProperty))
+        if (! child.hasProperty (stateIds::value))
             continue;
 
         const auto& parameter = *found->second;
         const auto& range = parameter.getNormalisableRange();
-        const double value = (double) child.getProperty (valueProperty);
+        const double value = (double) child.getProperty (stateIds::value);
 
         // The framework reads the value as a float: a double beyond float range is not finite either.
         if (! std::isfinite (value) || std::abs (value) > (double) std::numeric_limits<float>::max())
-            child.setProperty (valueProperty, (double) parameter.convertFrom0to1 (parameter.getDefaultValue()), nullptr);
+            child.setProperty (stateIds::value, (double) parameter.convertFrom0to1 (parameter.getDefaultValue()), nullptr);
         else if (value < range.start || value > range.end)
-            child.setProperty (valueProperty, juce::jlimit ((double) range.start, (double) range.end, value), nullptr);
+            child.setProperty (stateIds::value, juce::jlimit ((double) range.start, (double) range.end, value), nullptr);
     }
 
     // The framework would give a parameter without a child its default.
@@ -75,9 +68,9 @@ void setParameterValueInState (juce::ValueTree& tree, const juce::String& id, do
     bool found = false;
     for (auto child : tree)
     {
-        if (child.getProperty (idProperty).toString() == id)
+        if (child.getProperty (stateIds::id).toString() == id)
         {
-            child.setProperty (valueProperty, value, nullptr);
+            child.setProperty (stateIds::value, value, nullptr);
             found = true;
         }
     }
@@ -85,8 +78,8 @@ void setParameterValueInState (juce::ValueTree& tree, const juce::String& id, do
     if (! found)
     {
         juce::ValueTree param ("PARAM");
-        param.setProperty (idProperty, id, nullptr);
-        param.setProperty (valueProperty, value, nullptr);
+        param.setProperty (stateIds::id, id, nullptr);
+        param.setProperty (stateIds::value, value, nullptr);
         tree.appendChild (param, nullptr);
     }
 }

@@ -1,31 +1,28 @@
 #include "engine/StateUpgrade.h"
 
+#include "engine/StateIds.h"
+
 #include <cmath>
 
 namespace quorvel
 {
 namespace
 {
-    const juce::Identifier idProperty ("id");
-    const juce::Identifier valueProperty ("value");
-    const juce::Identifier paramType ("PARAM");
-    const juce::Identifier eqQScaleProperty ("eqQScale");
-
     int indexOfChildWithId (const juce::ValueTree& tree, const juce::String& id)
     {
         for (int i = 0; i < tree.getNumChildren(); ++i)
-            if (tree.getChild (i).getProperty (idProperty).toString() == id)
+            if (tree.getChild (i).getProperty (stateIds::id).toString() == id)
                 return i;
         return -1;
     }
 
-    double valueOf (const juce::ValueTree& child) { return (double) child.getProperty (valueProperty); }
+    double valueOf (const juce::ValueTree& child) { return (double) child.getProperty (stateIds::value); }
 
     juce::ValueTree makeParam (const juce::String& id, double value)
     {
-        juce::ValueTree param (paramType);
-        param.setProperty (idProperty, id, nullptr);
-        param.setProperty (valueProperty, value, nullptr);
+        juce::ValueTree param (stateIds::param);
+        param.setProperty (stateIds::id, id, nullptr);
+        param.setProperty (stateIds::value, value, nullptr);
         return param;
     }
 
@@ -49,19 +46,19 @@ namespace
     // Earlier versions stored the EQ band Q on a scale 1/sqrt(2) of today's.
     juce::ValueTree convertQScale (const juce::ValueTree& tree)
     {
-        if (! tree.isValid() || tree.hasProperty (eqQScaleProperty))
+        if (! tree.isValid() || tree.hasProperty (stateIds::eqQScale))
             return tree;
 
         auto copy = tree.createCopy();
         for (auto child : copy)
         {
-            if (child.getType() != paramType || ! isEqQId (child.getProperty (idProperty).toString()))
+            if (child.getType() != stateIds::param || ! isEqQId (child.getProperty (stateIds::id).toString()))
                 continue;
 
             const double scaled = valueOf (child) * 1.4142135623730951;
-            child.setProperty (valueProperty, scaled < 18.0 ? scaled : 18.0, nullptr); // NaN gives 18
+            child.setProperty (stateIds::value, scaled < 18.0 ? scaled : 18.0, nullptr); // NaN gives 18
         }
-        copy.setProperty (eqQScaleProperty, 2, nullptr);
+        copy.setProperty (stateIds::eqQScale, 2, nullptr);
         return copy;
     }
 
@@ -70,11 +67,11 @@ namespace
         for (int i = 0; i < tree.getNumChildren(); ++i)
         {
             const auto child = tree.getChild (i);
-            if (child.getType() == paramType && child.getProperty (idProperty).toString() == "noiseTone"
+            if (child.getType() == stateIds::param && child.getProperty (stateIds::id).toString() == "noiseTone"
                 && std::abs (valueOf (child)) > 12.0)
             {
                 auto copy = tree.createCopy();
-                copy.getChild (i).setProperty (valueProperty, 0.0, nullptr);
+                copy.getChild (i).setProperty (stateIds::value, 0.0, nullptr);
                 return copy;
             }
         }

@@ -20,17 +20,7 @@ struct IconButtons : ::testing::TestWithParam<int>
 
     const Palette& pal() const { return palette(); }
 
-    juce::Image paint (juce::Component& c)
-    {
-        c.setLookAndFeel (&lf);
-        auto image = test::paintImage (juce::roundToInt ((float) c.getWidth() * zoom), juce::roundToInt ((float) c.getHeight() * zoom),
-                                       pal().windowBackground, [&] (juce::Graphics& g) {
-                                           g.addTransform (juce::AffineTransform::scale (zoom));
-                                           c.paintEntireComponent (g, true);
-                                       });
-        c.setLookAndFeel (nullptr);
-        return image;
-    }
+    juce::Image paint (juce::Component& c) { return test::paintMagnified (c, lf, zoom, pal().windowBackground); }
 
     int accentPixels (const juce::Image& image, juce::Colour c) { return test::countNear (image, image.getBounds(), c, 12); }
 };

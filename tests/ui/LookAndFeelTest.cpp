@@ -21,17 +21,7 @@ struct WidgetDrawing : ::testing::TestWithParam<int>
 
     const Palette& pal() const { return palette(); }
 
-    juce::Image paintComponent (juce::Component& c)
-    {
-        c.setLookAndFeel (&lf);
-        auto image = test::paintImage (juce::roundToInt ((float) c.getWidth() * zoom), juce::roundToInt ((float) c.getHeight() * zoom),
-                                       pal().windowBackground, [&] (juce::Graphics& g) {
-                                           g.addTransform (juce::AffineTransform::scale (zoom));
-                                           c.paintEntireComponent (g, true);
-                                       });
-        c.setLookAndFeel (nullptr);
-        return image;
-    }
+    juce::Image paintComponent (juce::Component& c) { return test::paintMagnified (c, lf, zoom, pal().windowBackground); }
 
     juce::Image paintScaled (int w, int h, juce::Colour background, const std::function<void (juce::Graphics&)>& paint)
     {

@@ -54,6 +54,20 @@ inline juce::Image paintImage (int w, int h, juce::Colour background, const std:
     return image;
 }
 
+/** The component painted entirely with the look and feel, magnified by zoom, on background. */
+inline juce::Image paintMagnified (juce::Component& c, juce::LookAndFeel& lookAndFeel, float zoom, juce::Colour background)
+{
+    c.setLookAndFeel (&lookAndFeel);
+    auto image = paintImage (juce::roundToInt ((float) c.getWidth() * zoom), juce::roundToInt ((float) c.getHeight() * zoom),
+                             background, [&] (juce::Graphics& g)
+                             {
+                                 g.addTransform (juce::AffineTransform::scale (zoom));
+                                 c.paintEntireComponent (g, true);
+                             });
+    c.setLookAndFeel (nullptr);
+    return image;
+}
+
 inline int channelDistance (juce::Colour a, juce::Colour b)
 {
     return juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
