@@ -1,15 +1,209 @@
 #include "engine/dsp/LoudnessModel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace quorvel
 {
-// The measurement is not built yet: the model answers unity and its thread is never started.
-LoudnessModel::LoudnessModel (juce::AudioProcessorValueTreeState&, ModuleChain&) : juce::Thread ("Quorvel loudness model") {}
+namespace
+{
+    constexpr double shortestHit = 0.06, longestHit = 0.25;
+    constexpr float quietestHit = 0.001f, loudestHit = 1.0f;
+    constexpr double lowestGain = 0.0631, highestGain = 15.85; // -24 and +24 dB
+
+    // Clamps that also send NaN to the lower limit, so a broken input never reaches the buffers.
+    double clampedLength (double seconds) noexcept
+    {
+        if (! (seconds >= shortestHit))
+            return shortestHit;
+        return std::min (seconds, longestHit);
+    }
+
+    float clampedLevel (float level) noexcept
+    {
+        if (! (level >= quietestHit))
+            return quietestHit;
+        return std::min (level, loudestHit);
+    }
+} // namespace
+
+LoudnessModel::LoudnessModel (juce::AudioProcessorValueTreeState& parameters, ModuleChain& live)
+    : juce::Thread ("Quorvel loudness model"),
+      liveChain (live),
+      inputEq (parameters, "in"),
+      chain (parameters),
+      outputEq (parameters, "out")
+{
+}
 
 LoudnessModel::~LoudnessModel() { stopThread (2000); }
 
-void LoudnessModel::prepare (double) {}
+int LoudnessModel::referenceTotalLength (int burstLength, int latency) noexcept
+{
+    return (latency + 4 * burstLength + blockLength) / blockLength * blockLength + blockLength;
+}
 
-void LoudnessModel::measure() { doneCounter.store (requestCounter.load()); }
+int LoudnessModel::bufferLength (double rate, int latency) noexcept
+{
+    return latency + 2 * blockLength + 4 * (int) (longestHit * rate);
+}
 
-void LoudnessModel::run() {}
+void LoudnessModel::prepare (double rate)
+{
+    stopThread (2000);
+    {
+        // Nothing else measures while the host prepares; the lock keeps that a rule, not a hope.
+        const std::lock_guard<std::mutex> guard (mutex);
+        sampleRate = rate;
+        const juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockLength, 1 };
+        inputEq.prepare (spec);
+        chain.prepare (spec);
+        outputEq.prepare (spec);
+        kWeighting (weighting, rate);
+
+        const int size = bufferLength (rate, chain.getTotalLatency());
+        if (reference.getNumSamples() != size)
+        {
+            reference.setSize (1, size);
+            work.setSize (1, size);
+        }
+        buildReference (clampedLength (hitLength.load (std::memory_order_relaxed)));
+    }
+    measure();
+    startThread (juce::Thread::Priority::low);
+}
+
+void LoudnessModel::buildReference (double seconds)
+{
+    seconds = clampedLength (seconds);
+    referenceLength = seconds;
+    const int d = (int) (sampleRate * seconds);
+    totalLength = referenceTotalLength (d, chain.getTotalLatency());
+    leadIn = d;
+    reference.clear();
+
+    // White noise from a fixed xorshift seed minus its 3 kHz low-pass: the bright noise of a clap or a hat.
+    const double lowPass = std::exp (-2.0 * juce::MathConstants<double>::pi * 3000.0 / sampleRate);
+    const double decay = std::exp (-1.0 / (0.025 * sampleRate));
+    constexpr double burstLevels[] = { 1.0, 1.0, 0.42, 0.178 };
+
+    uint32_t x = 12345u;
+    double lp = 0.0;
+    float* out = reference.getWritePointer (0);
+
+    for (int b = 0; b < 4; ++b)
+    {
+        double amplitude = burstLevels[b];
+        for (int k = 0; k < d; ++k)
+        {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            const double r = (double) static_cast<int32_t> (x) * (1.0 / 2147483648.0);
+            lp = (lp - r) * lowPass + r;
+            out[b * d + k] = (float) ((r - lp) * amplitude);
+            amplitude *= decay;
+        }
+    }
+
+    const float peak = reference.getMagnitude (0, 0, d);
+    if (peak > 0.0f)
+        reference.applyGain (0, 0, 4 * d, 1.0f / peak);
+}
+
+double LoudnessModel::weightedEnergy (int weightedUpTo, int measuredFrom) noexcept
+{
+    weighting.clear();
+    const float* samples = work.getReadPointer (0);
+    double energy = 0.0;
+    for (int i = 0; i < weightedUpTo; ++i)
+    {
+        const double y = weighting.process (0, (double) samples[i]);
+        if (i >= measuredFrom)
+            energy += y * y;
+    }
+    return energy;
+}
+
+void LoudnessModel::measure()
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const std::lock_guard<std::mutex> guard (mutex);
+
+    const int snapshot = requestCounter.load (std::memory_order_acquire);
+    measurementCount.fetch_add (1, std::memory_order_relaxed);
+
+    float gain = 1.0f;
+    if (reference.getNumSamples() > 0)
+    {
+        const double length = clampedLength (hitLength.load (std::memory_order_relaxed));
+        if (std::abs (length / referenceLength - 1.0) > 0.15)
+            buildReference (length);
+
+        chain.setOrder (liveChain.getOrder());
+        inputEq.reset();
+        chain.reset();
+        outputEq.reset();
+
+        // Whatever the current prefix of the work buffer holds is overwritten; the rest stays silent.
+        work.copyFrom (0, 0, reference, 0, 0, totalLength);
+        work.applyGain (0, 0, totalLength, clampedLevel (hitLevel.load (std::memory_order_relaxed)));
+
+        const int latency = chain.getTotalLatency();
+        const int measured = totalLength - leadIn - latency - blockLength;
+
+        // The first burst only primes the modules that follow each hit; bursts 2 to 4 and the tail count.
+        const double dry = weightedEnergy (leadIn + measured, leadIn);
+
+        for (int offset = 0; offset < totalLength; offset += blockLength)
+        {
+            juce::AudioBuffer<float> block (work.getArrayOfWritePointers(), 1, offset, blockLength);
+            inputEq.process (block);
+            chain.process (block);
+            outputEq.process (block);
+        }
+
+        const double wet = weightedEnergy (leadIn + latency + measured, leadIn + latency);
+
+        if (dry > 0.0 && wet > 1e-20 && std::isfinite (wet))
+            gain = (float) juce::jlimit (lowestGain, highestGain, std::sqrt (dry / wet));
+    }
+
+    modelGain.store (gain, std::memory_order_relaxed);
+    doneCounter.store (snapshot, std::memory_order_release);
+}
+
+void LoudnessModel::run()
+{
+    // Counted from the measurement of the preparation: a request made before this thread first looks
+    // at the counter is still answered.
+    int handled = doneCounter.load (std::memory_order_acquire);
+    double lastEnd = 0.0, seriesStart = 0.0;
+
+    while (! threadShouldExit())
+    {
+        const int requested = requestCounter.load (std::memory_order_acquire);
+        if (requested == handled)
+        {
+            wait (15);
+            continue;
+        }
+        handled = requested;
+
+        if (offline.load (std::memory_order_relaxed))
+            continue;
+
+        const double t0 = juce::Time::getMillisecondCounterHiRes();
+        if (t0 - lastEnd > 300.0)
+            seriesStart = t0;
+        measure();
+        const double t1 = juce::Time::getMillisecondCounterHiRes();
+        lastEnd = t1;
+
+        // Answer quickly at the start of a series of changes, then leave most of a core to the host.
+        const bool recent = t0 - seriesStart < 500.0;
+        wait (std::max (recent ? 15 : 60, (int) ((t1 - t0) * (recent ? 6 : 24))));
+    }
+}
 } // namespace quorvel
