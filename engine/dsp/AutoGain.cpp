@@ -10,6 +10,10 @@ namespace
     // -80 dBFS: the fast envelope must be above it for an onset. Once it has fallen below, the hit is
     // over even when both envelopes released together (clicks shorter than the slow attack).
     constexpr float onsetFloor = 0.0001f;
+
+    float onePole (double rate, double seconds) noexcept { return (float) std::exp (-1.0 / (rate * seconds)); }
+
+    float limited (float gain) noexcept { return std::clamp (gain, AutoGain::lowestGain, AutoGain::highestGain); }
 } // namespace
 
 void AutoGain::prepare (double rate, int chainLatency)
@@ -26,6 +30,12 @@ void AutoGain::prepare (double rate, int chainLatency)
     previousWindowPeak = currentWindowPeak = 0.0f;
     kWeighting (inputWeighting, rate);
     kWeighting (outputWeighting, rate);
+    applyCoefficient = onePole (rate, 0.0001);
+    fastCoefficient = onePole (rate, 0.02);
+    slowCoefficient = onePole (rate, 1.0);
+    smoothedInputEnergy = smoothedOutputEnergy = 0.0;
+    correction = 1.0f;
+    gainAtEvaluation = modelGainSmoothed = targetGain;
     hitLevel = 0.5f;
     hitLength = 0.125;
     reset();
@@ -38,13 +48,13 @@ void AutoGain::reset()
     outputWeighting.clear();
     armed = true;
     sinceOnset = 0;
-    inputCount = 0;
-    lastHitStart = 0;
+    inputCount = outputCount = 0;
+    lastHitStart = lastEvaluation = 0;
     evaluationDue = -1;
-    inputEnergy = previousHitEnergy = 0.0;
+    inputEnergy = outputEnergy = previousHitEnergy = 0.0;
     runningPeak = 0.0f;
-    // The gain glide is not built yet: the gain stays at unity.
-    appliedGain = 1.0f;
+    modelGainSmoothed = targetGain;
+    appliedGain = enabled ? limited (targetGain * correction) : 1.0f;
 }
 
 void AutoGain::analyseInput (const juce::AudioBuffer<float>& buffer) noexcept
@@ -127,6 +137,63 @@ void AutoGain::finishHit (bool atOnset, int64_t elapsed) noexcept
     evaluationDue = inputCount + latency - look;
 }
 
-// The per-sample gain is not built yet.
-void AutoGain::process (juce::AudioBuffer<float>&) noexcept {}
+void AutoGain::evaluateHit() noexcept
+{
+    const double floor = (double) minHitSpacing * 1e-7;
+    if (previousHitEnergy > floor && outputEnergy > floor)
+    {
+        // Evidence fades over 8 s and with any movement of the model gain; a hit heard across a move of
+        // more than 1 dB says nothing about the gain and is left out.
+        const double movedDb = 20.0 * std::log10 ((double) modelGainSmoothed / (double) gainAtEvaluation);
+        const double decay = std::exp (-(double) (outputCount - lastEvaluation) / (8.0 * sampleRate)
+                                       - std::abs (movedDb) / 6.0);
+        const bool keep = std::abs (movedDb) <= 1.0;
+        smoothedInputEnergy = decay * smoothedInputEnergy + (keep ? previousHitEnergy : 0.0);
+        smoothedOutputEnergy = decay * smoothedOutputEnergy + (keep ? outputEnergy : 0.0);
+        if (smoothedInputEnergy > 0.0 && smoothedOutputEnergy > 0.0)
+            correction = std::clamp ((float) std::sqrt (smoothedInputEnergy / smoothedOutputEnergy), 0.251f, 3.98f);
+    }
+
+    outputEnergy = 0.0;
+    evaluationDue = -1;
+    lastEvaluation = outputCount;
+    gainAtEvaluation = modelGainSmoothed;
+}
+
+void AutoGain::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int channels = buffer.getNumChannels();
+    const int numSamples = buffer.getNumSamples();
+    float* const* data = buffer.getArrayOfWritePointers();
+    const int weighted = std::min (channels, KWeightingFilter::maxChannels);
+    const double divisor = (double) std::max (1, channels);
+    const float glide = fastGlide ? fastCoefficient : slowCoefficient;
+
+    for (int j = 0; j < numSamples; ++j)
+    {
+        if (evaluationDue >= 0 && outputCount >= evaluationDue)
+            evaluateHit();
+
+        modelGainSmoothed = targetGain + (modelGainSmoothed - targetGain) * glide;
+
+        double sumSquares = 0.0;
+        for (int c = 0; c < weighted; ++c)
+        {
+            const double y = outputWeighting.process (c, (double) data[c][j]);
+            sumSquares += y * y;
+        }
+        for (int c = weighted; c < channels; ++c)
+            sumSquares += (double) data[c][j] * (double) data[c][j];
+
+        // Measured before the gain but weighted by the model gain: the correction is what the model misses.
+        outputEnergy += (double) modelGainSmoothed * (double) modelGainSmoothed * sumSquares / divisor;
+
+        const float goal = enabled ? limited (correction * modelGainSmoothed) : 1.0f;
+        appliedGain = goal + (appliedGain - goal) * applyCoefficient;
+        ++outputCount;
+
+        for (int c = 0; c < channels; ++c)
+            data[c][j] *= appliedGain;
+    }
+}
 } // namespace quorvel

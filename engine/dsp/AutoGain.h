@@ -20,13 +20,41 @@ struct AutoGain
     /** Hit detection on the block after the input gain. */
     void analyseInput (const juce::AudioBuffer<float>& buffer) noexcept;
 
-    /** Applies the gain to the block after the output equaliser. */
+    /** Applies the gain to the block after the output equaliser: the model gain times the correction
+        measured on the live hits, or unity while Auto Gain is off. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
+    /** The applied gain's limits, -24 and +12 dB. */
+    static constexpr float lowestGain = 0.0631f, highestGain = 3.981f;
+
+    //==============================================================================
     /** Whether Auto Gain was on in the current block. */
     bool enabled = false;
+
+    /** Samples processed so far, and the output sample of the last evaluation. */
+    int64_t outputCount = 0;
+    int64_t lastEvaluation = 0;
+
+    /** K-weighted output energy since the last evaluation, weighted by the model gain. */
+    double outputEnergy = 0.0;
+    /** Input and output hit energies, smoothed over hits. */
+    double smoothedInputEnergy = 0.0;
+    double smoothedOutputEnergy = 0.0;
+
+    /** The model's gain within the limits, and the glide towards it. */
     float targetGain = 1.0f;
+    float modelGainSmoothed = 1.0f;
+    float gainAtEvaluation = 1.0f;
+    /** What the model gain misses on the live signal (-12..+12 dB). */
+    float correction = 1.0f;
     float appliedGain = 1.0f;
+
+    /** One-pole coefficients: the applied gain (0.1 ms), the model gain's fast (20 ms) and slow (1 s) glides. */
+    float applyCoefficient = 0.0f;
+    float fastCoefficient = 0.0f;
+    float slowCoefficient = 0.0f;
+    /** The model gain follows with the fast coefficient while set. */
+    bool fastGlide = true;
 
     //==============================================================================
     // Input analysis: onsets cut the input into hits, whose level and spacing are kept.
@@ -70,5 +98,6 @@ struct AutoGain
 
 private:
     void finishHit (bool atOnset, int64_t elapsed) noexcept;
+    void evaluateHit() noexcept;
 };
 } // namespace quorvel

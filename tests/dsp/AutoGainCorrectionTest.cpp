@@ -1,0 +1,92 @@
+#include "engine/dsp/AutoGain.h"
+
+#include "dsp/TestSignals.h"
+
+#include <gtest/gtest.h>
+
+using quorvel::AutoGain;
+using namespace quorvel::test;
+
+namespace
+{
+constexpr double rate = 48000.0;
+
+// Decaying noise hits, eight a second.
+juce::AudioBuffer<float> hitTrain (double seconds)
+{
+    auto signal = makeSilence (2, samplesFor (seconds, rate));
+    for (int k = 0; k * 0.125 < seconds; ++k)
+        addNoiseBurst (signal, rate, samplesFor (k * 0.125, rate), 0.1, 0.02, 0.5f, k + 1);
+    return signal;
+}
+
+// The record between a chain that only scales and the output, as the processor runs it.
+juce::AudioBuffer<float> run (AutoGain& gain, juce::AudioBuffer<float> signal, float chainGain)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    processInBlocks (signal, 512,
+                     [&] (juce::AudioBuffer<float>& block)
+                     {
+                         gain.analyseInput (block);
+                         block.applyGain (chainGain);
+                         gain.process (block);
+                     });
+    return signal;
+}
+} // namespace
+
+TEST (AutoGainCorrection, LiveHitsCorrectWhatTheModelMisses)
+{
+    struct Case
+    {
+        const char* name;
+        juce::AudioBuffer<float> input;
+        float chainDb, modelGain;
+        double correctionDb, outputDb;
+    } cases[] = {
+        { "the model misses 6 dB", hitTrain (3.0), 6.0f, 1.0f, -6.0, 0.0 },
+        { "the model is right", hitTrain (3.0), 6.0f, 0.5012f, 0.0, 0.0 },
+        { "the correction stops at +12 dB", hitTrain (3.0), -18.0f, 1.0f, 12.0, -6.0 },
+        { "without hits it keeps its value", makeSilence (2, samplesFor (3.0, rate)), 6.0f, 1.0f, 0.0, 0.0 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        AutoGain gain;
+        gain.enabled = true;
+        gain.targetGain = c.modelGain;
+        gain.prepare (rate, 0);
+
+        const auto output = run (gain, c.input, juce::Decibels::decibelsToGain (c.chainDb));
+        EXPECT_NEAR (decibels (gain.correction), c.correctionDb, 0.1);
+
+        const int from = samplesFor (2.0, rate), length = samplesFor (1.0, rate);
+        const double inputLevel = rms (c.input.getReadPointer (0) + from, length);
+        if (inputLevel > 0.0)
+        {
+            EXPECT_NEAR (decibels (rms (output.getReadPointer (0) + from, length) / inputLevel), c.outputDb, 0.2);
+        }
+    }
+}
+
+TEST (AutoGainCorrection, OffGlidesToUnityAndResetStartsFromTheTarget)
+{
+    AutoGain gain;
+    gain.targetGain = 0.25f;
+    gain.enabled = true;
+    gain.prepare (rate, 0);
+    EXPECT_FLOAT_EQ (gain.appliedGain, 0.25f);
+
+    gain.enabled = false;
+    auto block = makeSilence (2, samplesFor (0.001, rate));
+    gain.process (block);
+    EXPECT_NEAR (gain.appliedGain, 1.0f, 1e-4f);
+
+    gain.reset();
+    EXPECT_EQ (gain.appliedGain, 1.0f);
+    gain.enabled = true;
+    gain.targetGain = 8.0f; // beyond +12 dB: the applied gain is held there
+    gain.reset();
+    EXPECT_FLOAT_EQ (gain.appliedGain, AutoGain::highestGain);
+}
