@@ -2,6 +2,8 @@
 
 #include "engine/GainMath.h"
 
+#include <cmath>
+
 namespace
 {
 float peakOf (const juce::AudioBuffer<float>& buffer) noexcept
@@ -96,9 +98,9 @@ void QuorvelProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept
     moduleChain.process (buffer);
     processEqStage (outputEq, 1, shownEq, buffer);
 
-    const bool autoGainEnabled = autoGainOn->load (std::memory_order_relaxed) >= 0.5f;
+    // Read once: the change detection and the gain see the same switch.
+    autoGain.enabled = autoGainOn->load (std::memory_order_relaxed) >= 0.5f;
     checkAutoGainChanges (buffer.getNumSamples());
-    autoGain.enabled = autoGainEnabled;
     autoGain.process (buffer);
 
     applyDelta (buffer);
@@ -131,7 +133,78 @@ void QuorvelProcessor::processEqStage (quorvel::EqStage& stage, int index, int s
     eqTap.push (eqCaptureBefore.data(), eqCaptureAfter.data(), m, 0.0, 0.0);
 }
 
-void QuorvelProcessor::checkAutoGainChanges (int) noexcept {}
+void QuorvelProcessor::checkAutoGainChanges (int numSamples) noexcept
+{
+    const bool rendersOffline = isNonRealtime();
+    loudnessModel.offline.store (rendersOffline, std::memory_order_relaxed);
+
+    // Runs in every block, so that switching Auto Gain on again is seen as a change.
+    if (! autoGain.enabled)
+    {
+        wasEnabled = false;
+        return;
+    }
+
+    bool changed = ! wasEnabled;
+    wasEnabled = true;
+
+    for (size_t i = 0; i < watchedParameters.size(); ++i)
+    {
+        const float value = watchedParameters[i]->load (std::memory_order_relaxed);
+        if (value != lastWatchedValues[i])
+        {
+            changed = true;
+            lastWatchedValues[i] = value;
+        }
+    }
+
+    const auto order = moduleChain.getOrder();
+    if (order != lastOrder)
+    {
+        changed = true;
+        lastOrder = order;
+    }
+
+    answerHold = juce::jmax (0, answerHold - numSamples);
+
+    const float level = autoGain.hitLevel;
+    const float length = (float) autoGain.hitLength;
+    const float ratio = level / lastSentLevel;
+    const float levelDb = ratio > 0.0f ? juce::jmax (20.0f * std::log10 (ratio), -100.0f) : -100.0f;
+    const bool levelChanged = std::abs (levelDb) > 1.5f || std::abs (length / lastSentLength - 1.0f) > 0.15f;
+
+    if (changed || levelChanged)
+    {
+        loudnessModel.hitLevel.store (level, std::memory_order_relaxed);
+        loudnessModel.hitLength.store (length, std::memory_order_relaxed);
+        const int ticket = (int) ((unsigned) loudnessModel.requestCounter.fetch_add (1) + 1u);
+
+        // Small drifts of the hits glide slowly; everything else is awaited with the fast glide.
+        if (changed || ! levelSent || std::abs (levelDb) > 6.0f)
+        {
+            awaitedTicket = ticket;
+            awaiting = true;
+        }
+        levelSent = levelSent || levelChanged;
+        lastSentLevel = level;
+        lastSentLength = length;
+
+        if (rendersOffline)
+            loudnessModel.measure();
+    }
+
+    // A signed difference, so that the counters may wrap.
+    if (awaiting && (int) ((unsigned) loudnessModel.doneCounter.load (std::memory_order_acquire)
+                           - (unsigned) awaitedTicket) >= 0)
+    {
+        awaiting = false;
+        answerHold = (int) (detectionRate * 0.1);
+    }
+
+    autoGain.fastGlide = awaiting || answerHold > 0;
+    autoGain.targetGain = juce::jlimit (quorvel::AutoGain::lowestGain, quorvel::AutoGain::highestGain,
+                                        loudnessModel.modelGain.load (std::memory_order_relaxed));
+}
 
 void QuorvelProcessor::updateBarPhase (int numSamples) noexcept
 {

@@ -97,7 +97,16 @@ void QuorvelProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
     latency = moduleChain.getTotalLatency();
 
     autoGain.prepare (sampleRate, latency);
+    loudnessModel.offline = isNonRealtime();
     loudnessModel.prepare (sampleRate);
+    autoGain.targetGain = juce::jlimit (quorvel::AutoGain::lowestGain, quorvel::AutoGain::highestGain,
+                                        loudnessModel.modelGain.load());
+    autoGain.fastGlide = true;
+    detectionRate = sampleRate;
+    lastSentLevel = autoGain.hitLevel;
+    lastSentLength = (float) autoGain.hitLength;
+    awaiting = levelSent = false;
+    answerHold = 0;
 
     for (auto* delay : { &bypassDelay, &deltaDelay })
     {

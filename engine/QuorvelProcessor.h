@@ -83,6 +83,9 @@ public:
     /** Applies the Default preset, or resets to Init when there is none. */
     void loadDefaultPreset();
 
+    /** The loudness model behind Auto Gain, for inspection. */
+    const quorvel::LoudnessModel& getLoudnessModel() const noexcept { return loudnessModel; }
+
     /** Makes the editor; the plug-in entry installs it, until then the host's generic editor is used. */
     static inline std::function<juce::AudioProcessorEditor* (QuorvelProcessor&)> editorFactory;
 
@@ -128,6 +131,16 @@ private:
 
     std::vector<std::atomic<float>*> watchedParameters;
     std::vector<float> lastWatchedValues;
+    // What the loudness model was last asked about, and whether its answer is still awaited.
+    quorvel::ModuleOrder lastOrder {};
+    double detectionRate = 48000.0;
+    float lastSentLevel = 0.5f;
+    float lastSentLength = 0.125f;
+    int awaitedTicket = 0;
+    bool awaiting = false;
+    bool levelSent = false;
+    int answerHold = 0;
+    bool wasEnabled = false;
 
     juce::dsp::Gain<float> inputGain, outputGain;
 

@@ -97,6 +97,8 @@ TEST (RealTime, ProcessingAllocatesNothingAndTakesNoLock)
 
     EXPECT_EQ (totalAllocations, 0);
     EXPECT_EQ (totalLocks, 0);
+    // Auto Gain asked the loudness model for new gains all along, without waiting for it.
+    EXPECT_GT (processor.getLoudnessModel().requestCounter.load(), 100);
 }
 
 TEST (RealTime, TheCountersSeeAllocationsAndLocks)
