@@ -1,0 +1,139 @@
+#include "Bench.h"
+
+#include "engine/ParameterLayout.h"
+#include "engine/QuorvelProcessor.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+void setParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& id, float value)
+{
+    auto* parameter = parameters.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+// Every module on with settings that make each one work, and every band of both equalisers in use.
+void everythingOn (juce::AudioProcessorValueTreeState& p)
+{
+    for (const char* id : { "noiseOn", "satOn", "crushOn", "trOn" })
+        setParameter (p, id, 1.0f);
+    setParameter (p, "noiseType", 1.0f);
+    setParameter (p, "noiseLevel", -18.0f);
+    setParameter (p, "noiseLength", 40.0f);
+    setParameter (p, "satDrive", 18.0f);
+    setParameter (p, "crushAmount", 70.0f);
+    setParameter (p, "crushFilter", -30.0f);
+    setParameter (p, "trAttack", 60.0f);
+    setParameter (p, "trRelease", -40.0f);
+
+    for (const char* side : { "in", "out" })
+        for (int band = 0; band < 5; ++band)
+        {
+            const auto id = [&] (const char* suffix) { return quorvel::makeBandParamId (side, band, suffix); };
+            setParameter (p, id ("On"), 1.0f);
+            setParameter (p, id ("Freq"), 80.0f * std::pow (4.0f, (float) band));
+            setParameter (p, id ("Gain"), band % 2 == 0 ? 4.0f : -3.0f);
+        }
+}
+
+constexpr double rates[] = { 44100.0, 48000.0, 96000.0 };
+
+std::string rateLabel (double sampleRate) { return juce::String (sampleRate / 1000.0, 1).toStdString() + " kHz"; }
+
+// The median of many measurements, so that one preemption does not move the figure.
+double medianMeasurement (quorvel::LoudnessModel& model, int count)
+{
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i)
+        times.push_back (bench::timeCpu ([&] { model.measure(); }));
+    std::sort (times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// 60 s of drums through the processor with a watched parameter moved in every block.
+struct Render
+{
+    double realTimeFactor;
+    double cpuSeconds;
+    int measurements;
+};
+
+Render renderWithAutomation (double sampleRate, bool offline)
+{
+    QuorvelProcessor processor;
+    everythingOn (processor.parameters);
+    processor.setNonRealtime (offline);
+    processor.setRateAndBufferSizeDetails (sampleRate, 512);
+    processor.prepareToPlay (sampleRate, 512);
+
+    const auto signal = bench::makeDrumSignal (sampleRate, 60.0);
+    const int before = processor.getLoudnessModel().measurementCount.load();
+    juce::MidiBuffer midi;
+    int block = 0;
+    const double factor = bench::measureBlocks (signal, sampleRate, 512, [&] (auto& buffer)
+                                                {
+                                                    // A slow sweep of one band's gain, a new value every block.
+                                                    setParameter (processor.parameters, "outP3Gain",
+                                                                  6.0f * (float) std::sin (0.01 * block++));
+                                                    processor.processBlock (buffer, midi);
+                                                });
+    const int measurements = processor.getLoudnessModel().measurementCount.load() - before;
+    processor.releaseResources();
+    return { factor, 60.0 / factor, measurements };
+}
+} // namespace
+
+QUORVEL_BENCHMARK ("Loudness model, one measurement with every module on (median of 50, thread CPU time)")
+{
+    for (const double rate : rates)
+    {
+        QuorvelProcessor processor;
+        everythingOn (processor.parameters);
+        processor.prepareToPlay (rate, 512);
+
+        quorvel::LoudnessModel model (processor.parameters, processor.moduleChain);
+        for (const float hitLength : { 0.125f, 0.25f })
+        {
+            model.hitLength = hitLength;
+            model.prepare (rate);
+            model.stopThread (2000);
+            model.measure();
+            reporter.duration (rateLabel (rate) + ", hit length " + juce::String (hitLength, 3).toStdString() + " s",
+                               medianMeasurement (model, 50));
+        }
+        processor.releaseResources();
+    }
+}
+
+QUORVEL_BENCHMARK ("Processor with Auto Gain on and every module on, 60 s of stereo drums in 512-sample blocks")
+{
+    for (const double rate : rates)
+    {
+        QuorvelProcessor processor;
+        everythingOn (processor.parameters);
+        processor.setRateAndBufferSizeDetails (rate, 512);
+        processor.prepareToPlay (rate, 512);
+        const auto signal = bench::makeDrumSignal (rate, 60.0);
+        juce::MidiBuffer midi;
+        reporter.realTimeFactor (rateLabel (rate) + ", settings held",
+                                 bench::measureBlocks (signal, rate, 512, [&] (auto& block)
+                                                       { processor.processBlock (block, midi); }));
+        processor.releaseResources();
+    }
+
+    const auto live = renderWithAutomation (48000.0, false);
+    reporter.realTimeFactor ("48.0 kHz, a band gain moved every block (audio thread; the model answers "
+                             + std::to_string (live.measurements) + " times on its own)",
+                             live.realTimeFactor);
+}
+
+QUORVEL_BENCHMARK ("Offline render of 60 s at 48 kHz, every module on, a band gain moved every block")
+{
+    const auto offline = renderWithAutomation (48000.0, true);
+    reporter.duration ("whole render on the audio thread (" + std::to_string (offline.measurements)
+                           + " measurements)",
+                       offline.cpuSeconds);
+    reporter.realTimeFactor ("the same as a real-time factor", offline.realTimeFactor);
+}
