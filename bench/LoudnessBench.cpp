@@ -85,7 +85,7 @@ Render renderWithAutomation (double sampleRate, bool offline)
 }
 } // namespace
 
-QUORVEL_BENCHMARK ("Loudness model, one measurement with every module on (median of 50, thread CPU time)")
+QUORVEL_BENCHMARK ("Loudness model: one measurement with every module on (median of 50, thread CPU time)")
 {
     for (const double rate : rates)
     {
@@ -107,7 +107,7 @@ QUORVEL_BENCHMARK ("Loudness model, one measurement with every module on (median
     }
 }
 
-QUORVEL_BENCHMARK ("Processor with Auto Gain on and every module on, 60 s of stereo drums in 512-sample blocks")
+QUORVEL_BENCHMARK ("Loudness model: processor with Auto Gain and every module on, 60 s of stereo drums, 512-sample blocks")
 {
     for (const double rate : rates)
     {
@@ -129,7 +129,7 @@ QUORVEL_BENCHMARK ("Processor with Auto Gain on and every module on, 60 s of ste
                              live.realTimeFactor);
 }
 
-QUORVEL_BENCHMARK ("Offline render of 60 s at 48 kHz, every module on, a band gain moved every block")
+QUORVEL_BENCHMARK ("Loudness model: offline render of 60 s at 48 kHz, every module on, a band gain moved every block")
 {
     const auto offline = renderWithAutomation (48000.0, true);
     reporter.duration ("whole render on the audio thread (" + std::to_string (offline.measurements)
