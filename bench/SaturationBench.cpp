@@ -1,6 +1,7 @@
 #include "Bench.h"
 
 #include "engine/QuorvelProcessor.h"
+#include "engine/dsp/HalfBandOversampler.h"
 #include "engine/dsp/SaturationModule.h"
 
 namespace
@@ -28,6 +29,19 @@ double moduleRealTimeFactor (int type, double rate, const juce::AudioBuffer<floa
 
 double oversamplerRealTimeFactor (double rate, const juce::AudioBuffer<float>& signal)
 {
+    quorvel::HalfBandOversampler oversampler;
+    oversampler.prepare (2, blockSize);
+
+    return bench::measureBlocks (signal, rate, blockSize, [&] (auto& block)
+    {
+        juce::dsp::AudioBlock<float> audio (block);
+        oversampler.processSamplesUp (audio);
+        oversampler.processSamplesDown (audio);
+    });
+}
+
+double frameworkOversamplerRealTimeFactor (double rate, const juce::AudioBuffer<float>& signal)
+{
     using Filter = juce::dsp::Oversampling<float>;
     Filter oversampler (2);
     oversampler.clearOversamplingStages();
@@ -53,8 +67,10 @@ QUORVEL_BENCHMARK ("Saturation module, 20 s of stereo drums in 512-sample blocks
 
         reporter.realTimeFactor ("Tube, " + at, moduleRealTimeFactor (0, rate, signal));
         reporter.realTimeFactor ("Tape, " + at, moduleRealTimeFactor (1, rate, signal));
-        // The framework's 2x stage on its own: the floor under the module's cost.
+        // The 2x stage on its own: the floor under the module's cost.
         reporter.realTimeFactor ("2x oversampler alone, " + at, oversamplerRealTimeFactor (rate, signal));
+        // The framework's stage with the same filters, for comparison.
+        reporter.realTimeFactor ("framework's 2x oversampler, " + at, frameworkOversamplerRealTimeFactor (rate, signal));
     }
 
     // Nothing alive holds a 48 kHz table any more, so the first prepare measures it.

@@ -203,12 +203,8 @@ void SaturationModule::prepare (const juce::dsp::ProcessSpec& spec)
     const int numChannels = juce::jmax (1, (int) spec.numChannels);
     maximumBlock = juce::jmax (1, (int) spec.maximumBlockSize);
 
-    using Filter = juce::dsp::Oversampling<float>;
-    oversampler = std::make_unique<Filter> ((size_t) numChannels);
-    oversampler->clearOversamplingStages();
-    oversampler->addOversamplingStage (Filter::filterHalfBandFIREquiripple, 0.03f, -90.0f, 0.03f, -90.0f);
-    oversampler->setUsingIntegerLatency (true);
-    oversampler->initProcessing ((size_t) maximumBlock);
+    oversampler = std::make_unique<HalfBandOversampler>();
+    oversampler->prepare (numChannels, maximumBlock);
     latency = juce::roundToInt (oversampler->getLatencyInSamples());
 
     oversampledRate = 2.0 * spec.sampleRate;

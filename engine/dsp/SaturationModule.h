@@ -2,6 +2,7 @@
 
 #include "engine/Module.h"
 #include "engine/dsp/Crossover.h"
+#include "engine/dsp/HalfBandOversampler.h"
 #include "engine/dsp/TapeCurve.h"
 
 #include <cstdint>
@@ -107,7 +108,7 @@ private:
     std::atomic<float>* tone = nullptr;
     std::atomic<float>* mix = nullptr;
 
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    std::unique_ptr<HalfBandOversampler> oversampler;
     int latency = 0;
     int maximumBlock = 0;
     double oversampledRate = 96000.0;
