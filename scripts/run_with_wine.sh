@@ -39,8 +39,17 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 # with CR LF; the readers of this output (test discovery) expect LF.
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
-status=0
-"$wine" "$@" >"$out" 2>"$err" </dev/null || status=$?
+run() {
+    status=0
+    "$wine" "$@" >"$out" 2>"$err" </dev/null || status=$?
+}
+run "$@"
+# Under load Wine now and then fails to start a program at all: it ends at once, writing nothing. Every
+# program run here writes something before it can fail, so such a run is tried once more.
+if ((status != 0)) && [[ ! -s $out && ! -s $err ]]; then
+    echo "run_with_wine: $1 ended with status $status before writing anything; trying once more" >&2
+    run "$@"
+fi
 tr -d '\r' <"$out"
 tr -d '\r' <"$err" >&2
 exit $status
