@@ -51,9 +51,14 @@ namespace
                         ++p;
                         continue;
                     }
-                    if (startsWith ("<!--") || startsWith ("<?"))
+                    // Inside an element the framework's parser loops forever on a processing
+                    // instruction followed by text; state and presets never hold one there.
+                    if (startsWith ("<?"))
+                        return false;
+                    if (startsWith ("<!--"))
                     {
-                        if (! skipMisc())
+                        p += 4;
+                        if (! skipPast ("-->"))
                             return false;
                         continue;
                     }

@@ -35,8 +35,9 @@ TEST (StateText, AcceptsWhatValueTreesAreWrittenAsAndNothingThatNeedsMore)
         { "state in one line", smallState, true },
         { "comment, instruction and single quotes",
           "<!-- saved by hand --><?xml version='1.0'?>\n<Quorvel a='1' b=\"x &amp; y &lt;&gt; &quot;&apos; &#13;&#x41;\">"
-          "<!-- c --><?pi x?> text <PARAM id='x'/></Quorvel>",
+          "<!-- c --> text <PARAM id='x'/></Quorvel>",
           true },
+        { "instruction inside an element", "<Quorvel><!-- c --><?pi x?> text <PARAM id='x'/></Quorvel>", false },
         { "self-closed root", "<Quorvel/>", true },
         { "trailing text after the root is never read", "<Quorvel/><<<", true },
         { "empty", "", false },
@@ -63,10 +64,8 @@ TEST (StateText, AcceptsWhatValueTreesAreWrittenAsAndNothingThatNeedsMore)
     {
         SCOPED_TRACE (c.name);
         EXPECT_EQ (quorvel::isSafeStateText (c.text), c.accepted);
-        if (! c.accepted)
-        {
-            EXPECT_EQ (quorvel::parseStateXml (c.text), nullptr);
-        }
+        // What is accepted must also parse, in bounded time.
+        EXPECT_EQ (quorvel::parseStateXml (c.text) != nullptr, c.accepted);
     }
 }
 
