@@ -57,8 +57,7 @@ namespace
                         return false;
                     if (startsWith ("<!--"))
                     {
-                        p += 4;
-                        if (! skipPast ("-->"))
+                        if (! skipComment())
                             return false;
                         continue;
                     }
@@ -117,6 +116,13 @@ namespace
                 ++p;
         }
 
+        // At "<!--": past the comment's end.
+        bool skipComment()
+        {
+            p += 4;
+            return skipPast ("-->");
+        }
+
         // Whitespace, comments and processing instructions, which the parser skips wherever it
         // skips whitespace between elements.
         bool skipMisc()
@@ -126,8 +132,7 @@ namespace
                 skipWhitespace();
                 if (startsWith ("<!--"))
                 {
-                    p += 4;
-                    if (! skipPast ("-->"))
+                    if (! skipComment())
                         return false;
                 }
                 else if (startsWith ("<?"))

@@ -1,7 +1,6 @@
 #include "engine/dsp/HalfBandOversampler.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace quorvel
 {
@@ -81,26 +80,17 @@ void HalfBandOversampler::Filter::design()
 
 HalfBandOversampler::HalfBandOversampler()
 {
-    up.design();
-    down.design();
-
-    // Counted as the framework counts it: both orders over two at the oversampled rate, over the factor.
-    uncompensatedLatency = (float) (2 * up.halfOrder + 2 * down.halfOrder) * 0.5f / 2.0f;
-
-    // The framework's rule for a whole-number total: at least 0.618 of a sample through the allpass,
-    // where its phase is accurate. A half-band pair always gives a whole number already.
-    fractionalDelay = 1.0f - (uncompensatedLatency - std::floor (uncompensatedLatency));
-    if (fractionalDelay == 1.0f)
-        fractionalDelay = 0.0f;
-    else if (fractionalDelay < 0.618f)
-        fractionalDelay += 1.0f;
+    // Both directions use the same design. The framework counts the latency as both orders over two
+    // at the oversampled rate, over the factor: M host samples, a whole number, so its allpass for a
+    // fractional remainder is never needed.
+    filter.design();
 }
 
 void HalfBandOversampler::prepare (int numChannels, int maximumBlockSize)
 {
     channels = juce::jmax (1, numChannels);
     maximumBlock = juce::jmax (1, maximumBlockSize);
-    capacity = juce::jmax (up.halfOrder, down.halfOrder) + juce::jmax (maximumBlock, minimumSpan);
+    capacity = filter.halfOrder + juce::jmax (maximumBlock, minimumSpan);
 
     memory.assign ((size_t) (3 * channels * capacity), 0.0f);
     state.assign ((size_t) channels, Channel {});
@@ -114,9 +104,6 @@ void HalfBandOversampler::prepare (int numChannels, int maximumBlockSize)
 
     evenOutputs.assign ((size_t) maximumBlock, 0.0f);
     oversampled.setSize (channels, 2 * maximumBlock, false, true, false);
-
-    delay.prepare ({ 0.0, (juce::uint32) maximumBlock, (juce::uint32) channels });
-    delay.setDelay (fractionalDelay);
     reset();
 }
 
@@ -125,11 +112,10 @@ void HalfBandOversampler::reset() noexcept
     std::fill (memory.begin(), memory.end(), 0.0f);
     for (auto& s : state)
     {
-        s.upFill = up.halfOrder;
-        s.downFill = down.halfOrder;
+        s.upFill = filter.halfOrder;
+        s.downFill = filter.halfOrder;
     }
     oversampled.clear();
-    delay.reset();
 }
 
 juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::dsp::AudioBlock<const float>& input) noexcept
@@ -137,7 +123,7 @@ juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::
     jassert ((int) input.getNumChannels() <= channels && (int) input.getNumSamples() <= maximumBlock);
     const int numChannels = juce::jmin ((int) input.getNumChannels(), channels);
     const int numSamples = juce::jmin ((int) input.getNumSamples(), maximumBlock);
-    const int M = up.halfOrder;
+    const int M = filter.halfOrder;
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
@@ -156,15 +142,15 @@ juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::
         s.upFill += numSamples;
 
         const float* window = newest - M;
-        convolve (window, up.taps.data(), up.pairs, evenOutputs.data(), numSamples);
+        convolve (window, filter.taps.data(), filter.pairs, evenOutputs.data(), numSamples);
 
         // The odd outputs see only the centre tap: the input (M - 1) / 2 host samples back.
-        const float* centreInputs = window + up.pairs;
+        const float* centreInputs = window + filter.pairs;
         float* out = oversampled.getWritePointer (ch);
         for (int i = 0; i < numSamples; ++i)
         {
             out[2 * i] = evenOutputs[(size_t) i];
-            out[2 * i + 1] = centreInputs[i] * up.centre;
+            out[2 * i + 1] = centreInputs[i] * filter.centre;
         }
     }
 
@@ -178,7 +164,7 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& outp
     jassert ((int) output.getNumChannels() <= channels && (int) output.getNumSamples() <= maximumBlock);
     const int numChannels = juce::jmin ((int) output.getNumChannels(), channels);
     const int numSamples = juce::jmin ((int) output.getNumSamples(), maximumBlock);
-    const int M = down.halfOrder;
+    const int M = filter.halfOrder;
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
@@ -201,18 +187,12 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& outp
         s.downFill += numSamples;
 
         float* out = output.getChannelPointer ((size_t) ch);
-        convolve (even - M, down.taps.data(), down.pairs, out, numSamples);
+        convolve (even - M, filter.taps.data(), filter.pairs, out, numSamples);
 
         // The odd samples meet only the centre tap, (M + 1) / 2 host samples back.
-        const float* centreInputs = odd - down.pairs;
+        const float* centreInputs = odd - filter.pairs;
         for (int i = 0; i < numSamples; ++i)
-            out[i] += centreInputs[i] * down.centre;
-    }
-
-    if (fractionalDelay > 0.0f)
-    {
-        juce::dsp::ProcessContextReplacing<float> context (output);
-        delay.process (context);
+            out[i] += centreInputs[i] * filter.centre;
     }
 }
 } // namespace quorvel

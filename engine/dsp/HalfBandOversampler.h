@@ -27,11 +27,11 @@ public:
     void processSamplesDown (juce::dsp::AudioBlock<float>& output) noexcept;
 
     /** Host samples from input to output through both directions, a whole number. */
-    float getLatencyInSamples() const noexcept { return uncompensatedLatency + fractionalDelay; }
+    float getLatencyInSamples() const noexcept { return (float) filter.halfOrder; }
 
 private:
-    /** One direction's filter in polyphase form: the taps at even positions, paired by symmetry, and the
-        centre tap, which is the only non-zero one at an odd position. */
+    /** The half-band filter of both directions in polyphase form: the taps at even positions, paired by
+        symmetry, and the centre tap, which is the only non-zero one at an odd position. */
     struct Filter
     {
         void design();
@@ -51,7 +51,7 @@ private:
         int upFill = 0, downFill = 0;    // where the next block is written
     };
 
-    Filter up, down;
+    Filter filter;
     int channels = 0;
     int maximumBlock = 0;
     int capacity = 0;
@@ -60,9 +60,5 @@ private:
     std::vector<Channel> state;
     std::vector<float> evenOutputs;
     juce::AudioBuffer<float> oversampled;
-
-    float uncompensatedLatency = 0.0f;
-    float fractionalDelay = 0.0f;
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Thiran> delay { 8 };
 };
 } // namespace quorvel
