@@ -198,12 +198,11 @@ void QuorvelProcessor::checkAutoGainChanges (int numSamples) noexcept
                            - (unsigned) awaitedTicket) >= 0)
     {
         awaiting = false;
-        answerHold = (int) (detectionRate * 0.1);
+        answerHold = (int) (preparedSampleRate * 0.1);
     }
 
     autoGain.fastGlide = awaiting || answerHold > 0;
-    autoGain.targetGain = juce::jlimit (quorvel::AutoGain::lowestGain, quorvel::AutoGain::highestGain,
-                                        loudnessModel.modelGain.load (std::memory_order_relaxed));
+    autoGain.targetGain = quorvel::AutoGain::limited (loudnessModel.modelGain.load (std::memory_order_relaxed));
 }
 
 void QuorvelProcessor::updateBarPhase (int numSamples) noexcept

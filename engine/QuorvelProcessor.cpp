@@ -99,10 +99,8 @@ void QuorvelProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
     autoGain.prepare (sampleRate, latency);
     loudnessModel.offline = isNonRealtime();
     loudnessModel.prepare (sampleRate);
-    autoGain.targetGain = juce::jlimit (quorvel::AutoGain::lowestGain, quorvel::AutoGain::highestGain,
-                                        loudnessModel.modelGain.load());
+    autoGain.targetGain = quorvel::AutoGain::limited (loudnessModel.modelGain.load());
     autoGain.fastGlide = true;
-    detectionRate = sampleRate;
     lastSentLevel = autoGain.hitLevel;
     lastSentLength = (float) autoGain.hitLength;
     awaiting = levelSent = false;

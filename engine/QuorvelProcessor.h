@@ -133,7 +133,6 @@ private:
     std::vector<float> lastWatchedValues;
     // What the loudness model was last asked about, and whether its answer is still awaited.
     quorvel::ModuleOrder lastOrder {};
-    double detectionRate = 48000.0;
     float lastSentLevel = 0.5f;
     float lastSentLength = 0.125f;
     int awaitedTicket = 0;

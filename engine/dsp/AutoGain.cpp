@@ -1,5 +1,7 @@
 #include "engine/dsp/AutoGain.h"
 
+#include "engine/dsp/OnePole.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,9 +13,6 @@ namespace
     // over even when both envelopes released together (clicks shorter than the slow attack).
     constexpr float onsetFloor = 0.0001f;
 
-    float onePole (double rate, double seconds) noexcept { return (float) std::exp (-1.0 / (rate * seconds)); }
-
-    float limited (float gain) noexcept { return std::clamp (gain, AutoGain::lowestGain, AutoGain::highestGain); }
 } // namespace
 
 void AutoGain::prepare (double rate, int chainLatency)

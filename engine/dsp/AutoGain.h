@@ -5,6 +5,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace quorvel
@@ -26,6 +27,8 @@ struct AutoGain
 
     /** The applied gain's limits, -24 and +12 dB. */
     static constexpr float lowestGain = 0.0631f, highestGain = 3.981f;
+    /** A gain held within those limits. */
+    static float limited (float gain) noexcept { return std::clamp (gain, lowestGain, highestGain); }
 
     //==============================================================================
     /** Whether Auto Gain was on in the current block. */

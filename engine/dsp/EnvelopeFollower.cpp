@@ -1,17 +1,11 @@
 #include "engine/dsp/EnvelopeFollower.h"
 
+#include "engine/dsp/OnePole.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace quorvel
 {
-namespace
-{
-    float onePole (double sampleRate, double seconds) noexcept
-    {
-        return (float) std::exp (-1.0 / (sampleRate * seconds));
-    }
-} // namespace
 
 void EnvelopeFollower::prepare (double sampleRate) noexcept
 {
@@ -30,7 +24,6 @@ void EnvelopeFollower::reset() noexcept
     blockPeak = 0.0f;
     blockCount = 0;
     ringIndex = 0;
-    fastState = slowState = 0.0f;
     fast = slow = 0.0f;
 }
 } // namespace quorvel

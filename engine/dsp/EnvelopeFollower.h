@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 namespace quorvel
@@ -28,11 +27,9 @@ public:
             ringMax = *std::max_element (std::begin (ring), std::end (ring));
         }
 
-        const float e = std::abs (std::max (blockPeak, ringMax));
-        fastState = e + (fastState - e) * (e > fastState ? fastAttack : fastRelease);
-        slowState = e + (slowState - e) * (e > slowState ? slowAttack : slowRelease);
-        fast = fastState;
-        slow = slowState;
+        const float e = std::max (blockPeak, ringMax);
+        fast = e + (fast - e) * (e > fast ? fastAttack : fastRelease);
+        slow = e + (slow - e) * (e > slow ? slowAttack : slowRelease);
         return fast;
     }
 
@@ -48,6 +45,5 @@ private:
     int ringIndex = 0;
     // Until prepared: 1 ms attack and 100 ms release at 44100 Hz.
     float fastAttack = 0.97758f, fastRelease = 0.99977f, slowAttack = 0.97758f, slowRelease = 0.99977f;
-    float fastState = 0.0f, slowState = 0.0f;
 };
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #include "engine/dsp/NoiseModule.h"
 
+#include "engine/dsp/OnePole.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -12,11 +14,6 @@ namespace
     constexpr float onsetRatio = 1.9952623f;      // +6 dB
     constexpr float tailStartDrop = 40.0f;        // dB below the hit peak at which the tail fades out
     constexpr float maximumDrop = 60.0f;
-
-    float onePole (double sampleRate, double seconds) noexcept
-    {
-        return (float) std::exp (-1.0 / (sampleRate * seconds));
-    }
 
     float decibelsToGain (float decibels) noexcept
     {

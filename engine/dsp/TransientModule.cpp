@@ -1,5 +1,7 @@
 #include "engine/dsp/TransientModule.h"
 
+#include "engine/dsp/OnePole.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,7 +54,7 @@ void TransientModule::prepare (const juce::dsp::ProcessSpec& spec)
     attackSamples = (float) (sampleRate * 0.0003);
     holdSamples = (float) (sampleRate * 0.003);
     minGap = (float) (sampleRate * 0.015);
-    gainCoefficient = (float) std::exp (-1.0 / (sampleRate * 0.00025));
+    gainCoefficient = onePole (sampleRate, 0.00025);
 
     const int rampSteps = (int) std::floor (0.02 * sampleRate);
     attackAmount.reset (rampSteps);
