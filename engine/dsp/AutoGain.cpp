@@ -84,7 +84,9 @@ void AutoGain::analyseInput (const juce::AudioBuffer<float>& buffer) noexcept
         }
 
         follower.process (peak);
-        ++sinceOnset;
+        // Counted only as far as the hold-off, so that a long silence cannot overflow it.
+        if (sinceOnset <= holdOff)
+            ++sinceOnset;
 
         bool onset = false;
         if (armed)
