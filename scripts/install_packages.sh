@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need, skipping those already present.
 # Usage: scripts/install_packages.sh [extra packages...]
+# Scripts that run side by side may call it at once: each waits for the others, since apt-get refuses
+# to run while another holds its lock.
 set -euo pipefail
+
+exec 9>/tmp/quorvel-install-packages.lock
+flock 9
 
 packages=(
     cmake g++ make pkg-config
@@ -20,6 +25,7 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # Closed for apt-get, so that no service a package starts keeps the lock held.
+    apt-get update -qq 9>&-
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null 9>&-
 fi

@@ -7,10 +7,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-# Every package up front, so that no two suites run apt-get at once.
-scripts/install_packages.sh clang-14 libclang-rt-14-dev libfuzzer-14-dev \
-    ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest \
-    dpkg-dev wine64 || exit 1
+# The packages of the builds below; the Windows and fuzzing scripts add their own.
+scripts/install_packages.sh || exit 1
 
 jobs=$(nproc)
 export QUORVEL_JOBS=$jobs QUORVEL_LOAD_LIMIT=$jobs
