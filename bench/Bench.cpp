@@ -2,6 +2,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -53,6 +54,29 @@ double timeCpu (const std::function<void()>& body)
     const double start = threadCpuSeconds();
     body();
     return threadCpuSeconds() - start;
+}
+
+double medianSeconds (int runs, const std::function<void()>& body)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back (timeCpu (body));
+    std::sort (times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double bestOf (int runs, const std::function<double()>& measure)
+{
+    double best = 0.0;
+    for (int run = 0; run < runs; ++run)
+        best = std::max (best, measure());
+    return best;
+}
+
+void setParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& id, float value)
+{
+    auto* parameter = parameters.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
 juce::AudioBuffer<float> makeDrumSignal (double sampleRate, double seconds, int channels)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
 #include <string>
@@ -22,6 +23,15 @@ double threadCpuSeconds();
 
 /** Runs body once and returns the thread CPU seconds it took. */
 double timeCpu (const std::function<void()>& body);
+
+/** The median of runs timings of body, so that one preemption does not move the figure. */
+double medianSeconds (int runs, const std::function<void()>& body);
+
+/** The highest of runs results of measure (real-time factors), so that a busy machine disturbs the figure less. */
+double bestOf (int runs, const std::function<double()>& measure);
+
+/** Sets a parameter to value in its own units, as a host would. */
+void setParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& id, float value);
 
 /** A stereo signal of drum-like hits (decaying noise bursts with a pitched body, four per second). */
 juce::AudioBuffer<float> makeDrumSignal (double sampleRate, double seconds, int channels = 2);

@@ -23,12 +23,6 @@ const BandSetting bandSettings[quorvel::numEqBands] = {
     { "High Cut", 16000.0f, 0.0f, 1.0f, "96 dB/oct" },
 };
 
-void setParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& id, float value)
-{
-    auto* parameter = parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 void setChoice (juce::AudioProcessorValueTreeState& parameters, const juce::String& id, const juce::String& text)
 {
     auto* parameter = parameters.getParameter (id);
@@ -43,11 +37,11 @@ void switchAllBandsOn (juce::AudioProcessorValueTreeState& parameters)
         {
             const auto& s = bandSettings[band];
             const auto id = [&] (const char* suffix) { return quorvel::makeBandParamId (prefix, band, suffix); };
-            setParameter (parameters, id ("On"), 1.0f);
+            bench::setParameter (parameters, id ("On"), 1.0f);
             setChoice (parameters, id ("Type"), s.type);
-            setParameter (parameters, id ("Freq"), s.frequency);
-            setParameter (parameters, id ("Gain"), s.gainDb);
-            setParameter (parameters, id ("Q"), s.q);
+            bench::setParameter (parameters, id ("Freq"), s.frequency);
+            bench::setParameter (parameters, id ("Gain"), s.gainDb);
+            bench::setParameter (parameters, id ("Q"), s.q);
             setChoice (parameters, id ("Slope"), s.slope);
         }
     }
@@ -61,8 +55,8 @@ struct GlideEveryBlock
         up = ! up;
         for (const char* prefix : { "in", "out" })
             for (int band = 0; band < quorvel::numEqBands; ++band)
-                setParameter (parameters, quorvel::makeBandParamId (prefix, band, "Freq"),
-                              bandSettings[band].frequency * (up ? 1.25f : 1.0f));
+                bench::setParameter (parameters, quorvel::makeBandParamId (prefix, band, "Freq"),
+                                     bandSettings[band].frequency * (up ? 1.25f : 1.0f));
     }
 
     bool up = false;

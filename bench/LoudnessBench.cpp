@@ -3,54 +3,35 @@
 #include "engine/ParameterLayout.h"
 #include "engine/QuorvelProcessor.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace
 {
-void setParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& id, float value)
-{
-    auto* parameter = parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 // Every module on with settings that make each one work, and every band of both equalisers in use.
 void everythingOn (juce::AudioProcessorValueTreeState& p)
 {
     for (const char* id : { "noiseOn", "satOn", "crushOn", "trOn" })
-        setParameter (p, id, 1.0f);
-    setParameter (p, "noiseType", 1.0f);
-    setParameter (p, "noiseLevel", -18.0f);
-    setParameter (p, "noiseLength", 40.0f);
-    setParameter (p, "satDrive", 18.0f);
-    setParameter (p, "crushAmount", 70.0f);
-    setParameter (p, "crushFilter", -30.0f);
-    setParameter (p, "trAttack", 60.0f);
-    setParameter (p, "trRelease", -40.0f);
+        bench::setParameter (p, id, 1.0f);
+    bench::setParameter (p, "noiseType", 1.0f);
+    bench::setParameter (p, "noiseLevel", -18.0f);
+    bench::setParameter (p, "noiseLength", 40.0f);
+    bench::setParameter (p, "satDrive", 18.0f);
+    bench::setParameter (p, "crushAmount", 70.0f);
+    bench::setParameter (p, "crushFilter", -30.0f);
+    bench::setParameter (p, "trAttack", 60.0f);
+    bench::setParameter (p, "trRelease", -40.0f);
 
     for (const char* side : { "in", "out" })
-        for (int band = 0; band < 5; ++band)
+        for (int band = 0; band < quorvel::numEqBands; ++band)
         {
             const auto id = [&] (const char* suffix) { return quorvel::makeBandParamId (side, band, suffix); };
-            setParameter (p, id ("On"), 1.0f);
-            setParameter (p, id ("Freq"), 80.0f * std::pow (4.0f, (float) band));
-            setParameter (p, id ("Gain"), band % 2 == 0 ? 4.0f : -3.0f);
+            bench::setParameter (p, id ("On"), 1.0f);
+            bench::setParameter (p, id ("Freq"), 80.0f * std::pow (4.0f, (float) band));
+            bench::setParameter (p, id ("Gain"), band % 2 == 0 ? 4.0f : -3.0f);
         }
 }
 
 constexpr double rates[] = { 44100.0, 48000.0, 96000.0 };
 
 std::string rateLabel (double sampleRate) { return juce::String (sampleRate / 1000.0, 1).toStdString() + " kHz"; }
-
-// The median of many measurements, so that one preemption does not move the figure.
-double medianMeasurement (quorvel::LoudnessModel& model, int count)
-{
-    std::vector<double> times;
-    for (int i = 0; i < count; ++i)
-        times.push_back (bench::timeCpu ([&] { model.measure(); }));
-    std::sort (times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // 60 s of drums through the processor with a watched parameter moved in every block.
 struct Render
@@ -75,8 +56,8 @@ Render renderWithAutomation (double sampleRate, bool offline)
     const double factor = bench::measureBlocks (signal, sampleRate, 512, [&] (auto& buffer)
                                                 {
                                                     // A slow sweep of one band's gain, a new value every block.
-                                                    setParameter (processor.parameters, "outP3Gain",
-                                                                  6.0f * (float) std::sin (0.01 * block++));
+                                                    bench::setParameter (processor.parameters, "outP3Gain",
+                                                                         6.0f * (float) std::sin (0.01 * block++));
                                                     processor.processBlock (buffer, midi);
                                                 });
     const int measurements = processor.getLoudnessModel().measurementCount.load() - before;
@@ -101,7 +82,7 @@ QUORVEL_BENCHMARK ("Loudness model: one measurement with every module on (median
             model.stopThread (2000);
             model.measure();
             reporter.duration (rateLabel (rate) + ", hit length " + juce::String (hitLength, 3).toStdString() + " s",
-                               medianMeasurement (model, 50));
+                               bench::medianSeconds (50, [&] { model.measure(); }));
         }
         processor.releaseResources();
     }

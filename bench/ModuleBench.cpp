@@ -8,12 +8,6 @@
 
 namespace
 {
-void setParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& id, float value)
-{
-    auto* parameter = parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 struct ModuleSetup
 {
     const char* name;
@@ -25,15 +19,15 @@ const ModuleSetup moduleSetups[] = {
     { "crusher (both reductions, low-pass)",
       [] (juce::AudioProcessorValueTreeState& p)
       {
-          setParameter (p, "crushAmount", 100.0f);
-          setParameter (p, "crushFilter", -40.0f);
+          bench::setParameter (p, "crushAmount", 100.0f);
+          bench::setParameter (p, "crushFilter", -40.0f);
       },
       [] (juce::AudioProcessorValueTreeState& p) { return std::make_unique<quorvel::CrusherModule> (p); } },
     { "transient (attack +60 %, release -40 %)",
       [] (juce::AudioProcessorValueTreeState& p)
       {
-          setParameter (p, "trAttack", 60.0f);
-          setParameter (p, "trRelease", -40.0f);
+          bench::setParameter (p, "trAttack", 60.0f);
+          bench::setParameter (p, "trRelease", -40.0f);
       },
       [] (juce::AudioProcessorValueTreeState& p) { return std::make_unique<quorvel::TransientModule> (p); } },
 };
@@ -44,14 +38,10 @@ constexpr double rates[] = { 44100.0, 48000.0, 96000.0 };
 constexpr int blockSize = 512;
 constexpr double seconds = 10.0;
 
-// The best of five runs, so that a busy machine disturbs the figure less.
 double bestOfFive (const juce::AudioBuffer<float>& signal, double sampleRate,
                    const std::function<void (juce::AudioBuffer<float>&)>& process)
 {
-    double best = 0.0;
-    for (int run = 0; run < 5; ++run)
-        best = std::max (best, bench::measureBlocks (signal, sampleRate, blockSize, process));
-    return best;
+    return bench::bestOf (5, [&] { return bench::measureBlocks (signal, sampleRate, blockSize, process); });
 }
 } // namespace
 
@@ -82,7 +72,8 @@ QUORVEL_BENCHMARK ("Modules alone, stereo drums in 512-sample blocks, best of fi
     const double factor = bestOfFive (signal, 48000.0,
                                       [&] (auto& block)
                                       {
-                                          setParameter (processor.parameters, "crushFilter", (up = ! up) ? 60.0f : -60.0f);
+                                          bench::setParameter (processor.parameters, "crushFilter",
+                                                               (up = ! up) ? 60.0f : -60.0f);
                                           crusher->process (block);
                                       });
     reporter.realTimeFactor ("48.0 kHz, crusher with its filter gliding", factor);
@@ -96,7 +87,7 @@ QUORVEL_BENCHMARK ("Module chain, stereo drums in 512-sample blocks, best of fiv
         for (const auto& setup : moduleSetups)
             setup.configure (processor.parameters);
         for (const char* power : { "noiseOn", "satOn", "crushOn", "trOn" })
-            setParameter (processor.parameters, power, 1.0f);
+            bench::setParameter (processor.parameters, power, 1.0f);
 
         quorvel::ModuleChain chain (processor.parameters);
         chain.prepare ({ rate, (juce::uint32) blockSize, 2 });

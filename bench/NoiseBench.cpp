@@ -11,12 +11,6 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 
-void setParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& id, float value)
-{
-    auto* parameter = parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 struct NoiseSetup
 {
     std::string name;
@@ -31,27 +25,26 @@ double noiseRealTimeFactor (const NoiseSetup& setup, const juce::AudioBuffer<flo
     // The processor only lends its parameter tree; the module runs on its own.
     QuorvelProcessor processor;
     auto& parameters = processor.parameters;
-    setParameter (parameters, "noiseType", (float) setup.type);
-    setParameter (parameters, "noiseLength", setup.length);
+    bench::setParameter (parameters, "noiseType", (float) setup.type);
+    bench::setParameter (parameters, "noiseLength", setup.length);
 
     quorvel::NoiseModule module (parameters);
     module.prepare ({ rate, (juce::uint32) blockSize, 2 });
 
-    double best = 0.0;
-    for (int run = 0; run < 5; ++run)
-    {
-        int blocks = 0;
-        best = std::max (best, bench::measureBlocks (signal, rate, blockSize, [&] (auto& block)
-                                                     {
-                                                         // A new tone every 100 ms: the tone filter is
-                                                         // redesigned every 16 samples while it glides.
-                                                         if (setup.toneGliding && blocks++ % 10 == 0)
-                                                             setParameter (parameters, "noiseTone",
-                                                                           (blocks / 10) % 2 == 0 ? 9.0f : -9.0f);
-                                                         module.process (block);
-                                                     }));
-    }
-    return best;
+    return bench::bestOf (5, [&]
+                          {
+                              int blocks = 0;
+                              return bench::measureBlocks (signal, rate, blockSize, [&] (auto& block)
+                                                           {
+                                                               // A new tone every 100 ms: the tone filter is
+                                                               // redesigned every 16 samples while it glides.
+                                                               if (setup.toneGliding && blocks++ % 10 == 0)
+                                                                   bench::setParameter (parameters, "noiseTone",
+                                                                                        (blocks / 10) % 2 == 0 ? 9.0f
+                                                                                                               : -9.0f);
+                                                               module.process (block);
+                                                           });
+                          });
 }
 } // namespace
 

@@ -4,12 +4,6 @@
 
 namespace
 {
-void setParameter (QuorvelProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 double processorRealTimeFactor (const std::function<void (QuorvelProcessor&)>& configure, double sampleRate)
 {
     QuorvelProcessor processor;
@@ -35,11 +29,11 @@ QUORVEL_BENCHMARK ("Processor, 60 s of stereo drums in 512-sample blocks")
         { "defaults (every module off)", [] (QuorvelProcessor&) {} },
         { "gains, Link and Delta moving", [] (QuorvelProcessor& p)
           {
-              setParameter (p, "inGain", 6.0f);
-              setParameter (p, "ioLink", 1.0f);
-              setParameter (p, "delta", 1.0f);
+              bench::setParameter (p.parameters, "inGain", 6.0f);
+              bench::setParameter (p.parameters, "ioLink", 1.0f);
+              bench::setParameter (p.parameters, "delta", 1.0f);
           } },
-        { "bypassed", [] (QuorvelProcessor& p) { setParameter (p, "bypass", 1.0f); } },
+        { "bypassed", [] (QuorvelProcessor& p) { bench::setParameter (p.parameters, "bypass", 1.0f); } },
     };
 
     for (auto& c : configurations)

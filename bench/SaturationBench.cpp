@@ -8,19 +8,13 @@ namespace
 {
 constexpr int blockSize = 512;
 
-void setParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& id, float value)
-{
-    auto* parameter = parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 double moduleRealTimeFactor (int type, double rate, const juce::AudioBuffer<float>& signal)
 {
     // The processor only lends its parameter tree; the module runs alone.
     QuorvelProcessor owner;
-    setParameter (owner.parameters, "satOn", 1.0f);
-    setParameter (owner.parameters, "satType", (float) type);
-    setParameter (owner.parameters, "satDrive", 18.0f);
+    bench::setParameter (owner.parameters, "satOn", 1.0f);
+    bench::setParameter (owner.parameters, "satType", (float) type);
+    bench::setParameter (owner.parameters, "satDrive", 18.0f);
 
     quorvel::SaturationModule module (owner.parameters);
     module.prepare ({ rate, (juce::uint32) blockSize, 2 });

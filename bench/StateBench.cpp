@@ -4,22 +4,7 @@
 #include "engine/PresetFolder.h"
 #include "engine/QuorvelProcessor.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <vector>
-
-namespace
-{
-// The median of several runs of body, each timed in thread CPU seconds.
-double medianSeconds (int runs, const std::function<void()>& body)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back (bench::timeCpu (body));
-    std::sort (times.begin(), times.end());
-    return times[times.size() / 2];
-}
-} // namespace
 
 QUORVEL_BENCHMARK ("State and presets (one editor frame is 16.7 ms)")
 {
@@ -40,14 +25,14 @@ QUORVEL_BENCHMARK ("State and presets (one editor frame is 16.7 ms)")
 
         juce::MemoryBlock blob;
         reporter.duration ("getStateInformation, default state",
-                           medianSeconds (51, [&] { processor.getStateInformation (blob); }));
+                           bench::medianSeconds (51, [&] { processor.getStateInformation (blob); }));
 
         const auto presets = quorvel::getFactoryPresets();
         if (! presets.empty())
         {
             const auto text = juce::String::fromUTF8 (presets.front().data, presets.front().size);
             reporter.duration ("loadStateXml, factory preset \"Clap - Grit\"",
-                               medianSeconds (51, [&] { processor.loadStateXml (text); }));
+                               bench::medianSeconds (51, [&] { processor.loadStateXml (text); }));
         }
 
         // 1000 presets in 20 folders of 50, as a large user library might hold them.
@@ -67,7 +52,7 @@ QUORVEL_BENCHMARK ("State and presets (one editor frame is 16.7 ms)")
         const auto list = [&folder] { return quorvel::findPresetsIn (folder); };
 #endif
         int found = 0;
-        const double listing = medianSeconds (11, [&] { found = list().size(); });
+        const double listing = bench::medianSeconds (11, [&] { found = list().size(); });
         reporter.duration ("findPresets, " + std::to_string (found) + " files", listing);
     }
 
