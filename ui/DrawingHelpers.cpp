@@ -6,9 +6,9 @@
 namespace quorvel::ui
 {
 
-float sheenAlpha() noexcept
+juce::Colour sheenColour() noexcept
 {
-    return juce::jlimit (0.0f, 1.0f, 0.9f * palette().sheenStrength);
+    return palette().sheen.withAlpha (juce::jlimit (0.0f, 1.0f, 0.9f * palette().sheenStrength));
 }
 
 juce::Path makeRoundedRect (juce::Rectangle<float> r, float corner)
@@ -43,33 +43,43 @@ void drawPathShadow (juce::Graphics& g, const juce::Path& p, float offset, juce:
     g.fillPath (crescent);
 }
 
+namespace
+{
+    // Buttons and panels share one raised look and differ only in fill and in whether the sheen shows.
+    void drawRaisedBody (juce::Graphics& g, juce::Rectangle<float> r, float corner, juce::Colour fill, bool sheen)
+    {
+        const auto body = makeRoundedRect (r, corner);
+
+        g.setColour (fill);
+        g.fillPath (body);
+
+        if (sheen)
+            drawPathShadow (g, body, 1.0f, sheenColour(), true);
+
+        g.setColour (palette().outline);
+        g.drawRoundedRectangle (r.reduced (0.5f), corner, 1.0f);
+    }
+} // namespace
+
 void drawButtonBody (juce::Graphics& g, juce::Rectangle<float> r, float corner, bool highlighted, bool down)
 {
     const auto& pal = palette();
-    const auto body = makeRoundedRect (r, corner);
-
-    g.setColour (down ? pal.buttonDown : highlighted ? pal.buttonHover : pal.panelFill);
-    g.fillPath (body);
-
-    if (! down)
-        drawPathShadow (g, body, 1.0f, pal.sheen.withAlpha (sheenAlpha()), true);
-
-    g.setColour (pal.outline);
-    g.drawRoundedRectangle (r.reduced (0.5f), corner, 1.0f);
+    drawRaisedBody (g, r, corner, down ? pal.buttonDown : highlighted ? pal.buttonHover : pal.panelFill, ! down);
 }
 
 void drawPanel (juce::Graphics& g, juce::Rectangle<float> r, float tint)
 {
-    constexpr float corner = 8.0f;
     const auto& pal = palette();
-    const auto body = makeRoundedRect (r, corner);
+    drawRaisedBody (g, r, 8.0f, pal.panelFill.interpolatedWith (pal.panelHover, juce::jlimit (0.0f, 1.0f, tint)), true);
+}
 
-    g.setColour (pal.panelFill.interpolatedWith (pal.panelHover, juce::jlimit (0.0f, 1.0f, tint)));
-    g.fillPath (body);
-    drawPathShadow (g, body, 1.0f, pal.sheen.withAlpha (sheenAlpha()), true);
-
-    g.setColour (pal.outline);
-    g.drawRoundedRectangle (r.reduced (0.5f), corner, 1.0f);
+void drawChip (juce::Graphics& g, juce::Rectangle<float> r)
+{
+    const auto& pal = palette();
+    g.setColour (pal.chipFill);
+    g.fillRoundedRectangle (r, 3.0f);
+    g.setColour (pal.chipOutline);
+    g.drawRoundedRectangle (r.reduced (0.5f), 3.0f, 1.0f);
 }
 
 void drawRecessedField (juce::Graphics& g, juce::Rectangle<float> r, float corner)
@@ -90,14 +100,14 @@ void drawRecessedField (juce::Graphics& g, juce::Rectangle<float> r, float corne
 
 void fillPathWithShadow (juce::Graphics& g, const juce::Path& p, juce::Colour c)
 {
-    drawPathShadow (g, p, 1.0f, palette().sheen.withAlpha (sheenAlpha()), false);
+    drawPathShadow (g, p, 1.0f, sheenColour(), false);
     g.setColour (c);
     g.fillPath (p);
 }
 
 void drawCardShadow (juce::Graphics& g, juce::Rectangle<float> r, float corner)
 {
-    drawPathShadow (g, makeRoundedRect (r, corner), 1.0f, palette().sheen.withAlpha (sheenAlpha()), false);
+    drawPathShadow (g, makeRoundedRect (r, corner), 1.0f, sheenColour(), false);
 }
 
 void drawDropShadow (juce::Graphics& g, juce::Rectangle<float> r, float corner, float size, float strength)
@@ -123,7 +133,7 @@ void drawDropShadow (juce::Graphics& g, juce::Rectangle<float> r, float corner, 
 void drawShadowedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> r,
                        juce::Justification j, juce::Colour c)
 {
-    g.setColour (palette().sheen.withAlpha (sheenAlpha()));
+    g.setColour (sheenColour());
     g.drawText (text, r.translated (0.0f, 0.8f), j, true);
     g.setColour (c);
     g.drawText (text, r, j, true);

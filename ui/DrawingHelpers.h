@@ -18,6 +18,9 @@ void drawButtonBody (juce::Graphics& g, juce::Rectangle<float> r, float corner, 
 /** A raised panel with corner 8, its fill blended toward panelHover by tint (0..1). */
 void drawPanel (juce::Graphics& g, juce::Rectangle<float> r, float tint);
 
+/** A small dark chip behind a plot control: chipFill with corner 3, a 1 px chipOutline inside r. */
+void drawChip (juce::Graphics& g, juce::Rectangle<float> r);
+
 /** A dark recessed field with inner shadow lines and an outline. */
 void drawRecessedField (juce::Graphics& g, juce::Rectangle<float> r, float corner);
 
@@ -42,7 +45,7 @@ juce::Colour displayColourFor (const juce::Component& c, juce::Colour colour);
 /** Colours and border of a label that the user edits in place. */
 void styleEditableLabel (juce::Label& label, juce::Colour accent);
 
-/** clamp (0.9 x sheenStrength, 0, 1): the alpha of most sheen lines. */
-float sheenAlpha() noexcept;
+/** The palette's sheen at alpha clamp (0.9 x sheenStrength, 0, 1): the colour of most sheen lines. */
+juce::Colour sheenColour() noexcept;
 
 } // namespace quorvel::ui

@@ -10,11 +10,6 @@ HoverAnimator::HoverAnimator (juce::Component& ownerIn, double durationSeconds)
 {
 }
 
-HoverAnimator::~HoverAnimator()
-{
-    vblank.reset();
-}
-
 void HoverAnimator::setTarget (bool on)
 {
     const float t = on ? 1.0f : 0.0f;

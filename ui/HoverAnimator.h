@@ -14,7 +14,7 @@ class HoverAnimator
 public:
     /** durationSeconds is the time of a rise to 1; a fall takes 0.65 of it. */
     HoverAnimator (juce::Component& owner, double durationSeconds);
-    ~HoverAnimator();
+    ~HoverAnimator() = default;
 
     /** Starts a move towards 1 (on) or 0; a repeated target leaves a running move undisturbed. */
     void setTarget (bool on);
@@ -35,6 +35,7 @@ private:
     juce::Component& owner;
     double currentDuration = 0.0;
     double startSeconds = 0.0;
+    // Last, so that it detaches before the members its callback reads are gone.
     std::unique_ptr<juce::VBlankAttachment> vblank;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HoverAnimator)

@@ -57,12 +57,7 @@ void IconButton::paintButton (juce::Graphics& g, bool, bool)
         colour = pal.textSecondary.interpolatedWith (pal.textPrimary, hover.value);
 
     if (chipStyle && on)
-    {
-        g.setColour (pal.chipFill);
-        g.fillRoundedRectangle (1.0f, 1.0f, w - 2.0f, h - 2.0f, 3.0f);
-        g.setColour (pal.chipOutline);
-        g.drawRoundedRectangle (1.5f, 1.5f, w - 3.0f, h - 3.0f, 3.0f, 1.0f);
-    }
+        drawChip (g, { 1.0f, 1.0f, w - 2.0f, h - 2.0f });
 
     g.setColour (colour);
     switch (iconId)
@@ -110,7 +105,7 @@ PowerButton::PowerButton (const juce::String& name, juce::Colour onColourIn)
 void TextLink::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
     const auto& pal = palette();
-    const auto font = makeFont (11.0f, 0, 0.0f);
+    const auto font = makeTextFont();
     const bool enabled = isEnabled();
 
     g.setFont (font);

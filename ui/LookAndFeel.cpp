@@ -344,7 +344,7 @@ void LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, 
     g.setColour (slider.isMouseOverOrDragging() ? pal.track.interpolatedWith (pal.textPrimary, hoverBlend) : pal.track);
     g.fillRoundedRectangle (fx, top, fw, 2.5f, 1.25f);
 
-    g.setColour (pal.sheen.withAlpha (sheenAlpha()));
+    g.setColour (sheenColour());
     g.fillRect (fx + 1.0f, top + 3.0f, juce::jmax (0.0f, fw - 2.0f), 1.0f);
 
     // Even at its origin the value shows as a 1 px bar.

@@ -14,7 +14,7 @@ void drawLegendRow (juce::Graphics& g, juce::Component& owner, juce::Rectangle<f
                     std::vector<LegendChip>& chips)
 {
     const auto& pal = palette();
-    const auto font = makeFont (11.0f, 0, 0.0f);
+    const auto font = makeTextFont();
     g.setFont (font);
 
     float x = area.getX() + 8.0f;
@@ -127,10 +127,7 @@ void drawResetZoomChip (juce::Graphics& g, juce::Rectangle<float> area)
     const auto& pal = palette();
     const auto chip = resetZoomChipBounds (area);
 
-    g.setColour (pal.chipFill);
-    g.fillRoundedRectangle (chip, 3.0f);
-    g.setColour (pal.chipOutline);
-    g.drawRoundedRectangle (chip.reduced (0.5f), 3.0f, 1.0f);
+    drawChip (g, chip);
 
     // Without the faces' own pair kerning the spaced caption runs a few pixels wider than the chip:
     // narrow it a little rather than cut it short.
