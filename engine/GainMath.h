@@ -10,6 +10,12 @@ inline float gainFromDecibels (float decibels) noexcept
     return juce::Decibels::decibelsToGain (decibels, -100.0f);
 }
 
+/** A linear factor to dB; 0 and below give -100 dB. */
+inline float decibelsFromGain (float gain) noexcept
+{
+    return juce::Decibels::gainToDecibels (gain, -100.0f);
+}
+
 /** The output gain: with Link on it also undoes the input gain, so the two cancel. */
 inline float outputGainFactor (float outGainDb, float inGainDb, bool linked) noexcept
 {

@@ -279,6 +279,6 @@ juce::File getPresetFileForName (const juce::File& folder, const juce::String& n
         legal = "Untitled";
 
     const auto file = folder.getChildFile (legal + ".quorvelpreset");
-    return file.isAChildOf (folder) && file.getParentDirectory() == folder ? file : juce::File();
+    return file.getParentDirectory() == folder ? file : juce::File();
 }
 } // namespace quorvel

@@ -170,7 +170,7 @@ void QuorvelProcessor::checkAutoGainChanges (int numSamples) noexcept
     const float level = autoGain.hitLevel;
     const float length = (float) autoGain.hitLength;
     const float ratio = level / lastSentLevel;
-    const float levelDb = ratio > 0.0f ? juce::jmax (20.0f * std::log10 (ratio), -100.0f) : -100.0f;
+    const float levelDb = quorvel::decibelsFromGain (ratio);
     const bool levelChanged = std::abs (levelDb) > 1.5f || std::abs (length / lastSentLength - 1.0f) > 0.15f;
 
     if (changed || levelChanged)

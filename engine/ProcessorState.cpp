@@ -60,25 +60,23 @@ void QuorvelProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 bool QuorvelProcessor::loadStateXml (const juce::String& xmlText)
 {
-    const auto upgraded = quorvel::upgradeState (quorvel::parseStateTree (xmlText));
-    if (! upgraded.isValid() || upgraded.getType() != parameters.state.getType())
+    auto tree = quorvel::upgradeState (quorvel::parseStateTree (xmlText));
+    if (! tree.isValid() || tree.getType() != parameters.state.getType())
         return false;
 
-    auto tree = upgraded.createCopy();
     quorvel::sanitiseState (tree, getParameters());
 
-    auto* bypassParam = parameters.getParameter ("bypass");
     auto* deltaParam = parameters.getParameter ("delta");
-    const float bypassNow = bypassParam->getValue();
+    const float bypassNow = bypassParameter->getValue();
     const float deltaNow = deltaParam->getValue();
 
     // The live switches go into the tree itself, so that they never change for a moment in between.
-    quorvel::setParameterValueInState (tree, "bypass", bypassParam->convertFrom0to1 (bypassNow));
+    quorvel::setParameterValueInState (tree, "bypass", bypassParameter->convertFrom0to1 (bypassNow));
     quorvel::setParameterValueInState (tree, "delta", deltaParam->convertFrom0to1 (deltaNow));
 
     parameters.replaceState (quorvel::carryUiScale (tree, parameters.state));
 
-    bypassParam->setValueNotifyingHost (bypassNow);
+    bypassParameter->setValueNotifyingHost (bypassNow);
     deltaParam->setValueNotifyingHost (deltaNow);
 
     readModuleOrderFromState();
@@ -110,12 +108,11 @@ void QuorvelProcessor::readModuleOrderFromState()
 
 void QuorvelProcessor::resetToInit()
 {
-    const auto* bypassParam = parameters.getParameter ("bypass");
     const auto* deltaParam = parameters.getParameter ("delta");
 
     for (auto* parameter : getParameters())
     {
-        if (parameter == bypassParam || parameter == deltaParam)
+        if (parameter == bypassParameter || parameter == deltaParam)
             continue;
 
         parameter->beginChangeGesture();

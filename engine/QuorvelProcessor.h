@@ -119,7 +119,7 @@ private:
     std::atomic<float>* bypass = nullptr;
     std::atomic<float>* delta = nullptr;
     std::atomic<float>* ioLink = nullptr;
-    juce::AudioProcessorParameter* bypassParameter = nullptr;
+    juce::RangedAudioParameter* bypassParameter = nullptr;
 
     quorvel::EqStage inputEq;
     quorvel::EqStage outputEq;

@@ -9,6 +9,14 @@
 
 namespace quorvel
 {
+juce::ValueTree makeParam (const juce::String& id, double value)
+{
+    juce::ValueTree param (stateIds::param);
+    param.setProperty (stateIds::id, id, nullptr);
+    param.setProperty (stateIds::value, value, nullptr);
+    return param;
+}
+
 juce::ValueTree carryUiScale (const juce::ValueTree& tree, const juce::ValueTree& from)
 {
     auto copy = tree.createCopy();
@@ -56,11 +64,12 @@ void sanitiseState (juce::ValueTree& tree, const juce::Array<juce::AudioProcesso
             child.setProperty (stateIds::value, juce::jlimit ((double) range.start, (double) range.end, value), nullptr);
     }
 
-    // The framework would give a parameter without a child its default.
+    // The framework would give a parameter without a child its default. No child names a missing
+    // one, so its child is simply added.
     for (auto* parameter : parameters)
         if (auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter))
             if (present.count (ranged->getParameterID()) == 0)
-                setParameterValueInState (tree, ranged->getParameterID(), ranged->convertFrom0to1 (ranged->getValue()));
+                tree.appendChild (makeParam (ranged->getParameterID(), ranged->convertFrom0to1 (ranged->getValue())), nullptr);
 }
 
 void setParameterValueInState (juce::ValueTree& tree, const juce::String& id, double value)
@@ -76,11 +85,6 @@ void setParameterValueInState (juce::ValueTree& tree, const juce::String& id, do
     }
 
     if (! found)
-    {
-        juce::ValueTree param ("PARAM");
-        param.setProperty (stateIds::id, id, nullptr);
-        param.setProperty (stateIds::value, value, nullptr);
-        tree.appendChild (param, nullptr);
-    }
+        tree.appendChild (makeParam (id, value), nullptr);
 }
 } // namespace quorvel

@@ -15,6 +15,9 @@ juce::ValueTree carryUiScale (const juce::ValueTree& tree, const juce::ValueTree
     so that it keeps that value. */
 void sanitiseState (juce::ValueTree& tree, const juce::Array<juce::AudioProcessorParameter*>& parameters);
 
+/** A PARAM child holding the parameter id and value. */
+juce::ValueTree makeParam (const juce::String& id, double value);
+
 /** Sets the value of every child with the parameter's id, adding a PARAM child when there is none. */
 void setParameterValueInState (juce::ValueTree& tree, const juce::String& id, double value);
 } // namespace quorvel

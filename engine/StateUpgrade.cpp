@@ -1,6 +1,7 @@
 #include "engine/StateUpgrade.h"
 
 #include "engine/StateIds.h"
+#include "engine/StateTree.h"
 
 #include <cmath>
 
@@ -17,14 +18,6 @@ namespace
     }
 
     double valueOf (const juce::ValueTree& child) { return (double) child.getProperty (stateIds::value); }
-
-    juce::ValueTree makeParam (const juce::String& id, double value)
-    {
-        juce::ValueTree param (stateIds::param);
-        param.setProperty (stateIds::id, id, nullptr);
-        param.setProperty (stateIds::value, value, nullptr);
-        return param;
-    }
 
     juce::ValueTree renameRoot (const juce::ValueTree& tree)
     {

@@ -68,7 +68,7 @@ void LoudnessModel::prepare (double rate)
             reference.setSize (1, size);
             work.setSize (1, size);
         }
-        buildReference (clampedLength (hitLength.load (std::memory_order_relaxed)));
+        buildReference (hitLength.load (std::memory_order_relaxed));
     }
     measure();
     startThread (juce::Thread::Priority::low);
