@@ -173,8 +173,6 @@ void SaturationModule::Shape::setTone (float toneDb) noexcept
 
 double SaturationModule::Shape::curve (double u) const noexcept { return curveAt (*this, u); }
 
-double SaturationModule::Shape::antiderivative (double u) const noexcept { return antiderivativeAt (*this, u); }
-
 double SaturationModule::antialiasedCurve (ChannelState& state, const Shape& shape, double u) noexcept
 {
     return antialiased (state, shape, u);
@@ -207,14 +205,11 @@ void SaturationModule::prepare (const juce::dsp::ProcessSpec& spec)
     oversampler->prepare (numChannels, maximumBlock);
     latency = juce::roundToInt (oversampler->getLatencyInSamples());
 
-    oversampledRate = 2.0 * spec.sampleRate;
+    const double oversampledRate = 2.0 * spec.sampleRate;
     shape.setRate (oversampledRate);
 
-    if (oversampledRate != compensationRate)
-    {
+    if (compensation == nullptr || compensation->rate != oversampledRate)
         compensation = SaturationCompensation::forRate (oversampledRate);
-        compensationRate = oversampledRate;
-    }
 
     channels.assign ((size_t) numChannels, ChannelState {});
     crossovers.assign ((size_t) numChannels, Crossover {});
@@ -234,6 +229,8 @@ void SaturationModule::prepare (const juce::dsp::ProcessSpec& spec)
     shape.setTone (toneDb.getCurrentValue());
     updateCompensation();
 }
+
+double SaturationModule::getCompensationRate() const noexcept { return compensation ? compensation->rate : 0.0; }
 
 void SaturationModule::reset() noexcept
 {
