@@ -14,8 +14,6 @@ namespace quorvel
 namespace
 {
     std::atomic<int> measurementCount { 0 };
-
-    constexpr double twoPi = 6.283185307179586476925286766559;
 } // namespace
 
 std::shared_ptr<const SaturationCompensation> SaturationCompensation::forRate (double oversampledRate)
@@ -45,7 +43,7 @@ std::array<float, SaturationCompensation::burstLength> SaturationCompensation::m
     std::array<float, burstLength> burst {};
 
     uint64_t seed = 7;
-    const double pole = std::exp (-twoPi * 3000.0 / oversampledRate);
+    const double pole = std::exp (-juce::MathConstants<double>::twoPi * 3000.0 / oversampledRate);
     double lowState = 0.0;
 
     // Kept below the oversampled Nyquist, where the state-variable design stops being a filter.

@@ -1,6 +1,7 @@
 #include "engine/dsp/TransientModule.h"
 
 #include "engine/dsp/OnePole.h"
+#include "engine/dsp/Smoothstep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,6 @@ namespace
     constexpr float ratio15dB = 5.62341325f;
     constexpr float gateFullRatio = 0.00398107171f; // -48 dB
     constexpr float decibelsPerLn = 8.68588963806503655f; // 20 / ln 10
-
-    float smoothstep (float x) noexcept { return x * x * (3.0f - 2.0f * x); }
 
     // tanh for x >= 0 through one exponential, within float rounding of the library's and cheaper.
     float positiveTanh (float x) noexcept
@@ -190,7 +189,7 @@ void TransientModule::process (juce::AudioBuffer<float>& buffer)
         if ((state == attacking || state == holding) && jump > ratio4dB)
         {
             const float w = jump >= ratio15dB ? 1.0f : (20.0f * std::log10 (jump) - 4.0f) / 11.0f;
-            attackWeight = std::max (attackWeight, smoothstep (juce::jlimit (0.0f, 1.0f, w)));
+            attackWeight = std::max (attackWeight, smoothstep (w));
         }
 
         stateCount += 1.0f;
