@@ -1,13 +1,12 @@
 #include "engine/dsp/SaturationCompensation.h"
 
+#include "engine/SharedPerRate.h"
 #include "engine/dsp/Crossover.h"
 #include "engine/dsp/SaturationModule.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <map>
-#include <mutex>
 
 namespace quorvel
 {
@@ -18,22 +17,7 @@ namespace
 
 std::shared_ptr<const SaturationCompensation> SaturationCompensation::forRate (double oversampledRate)
 {
-    // Measured under the lock, so instances that prepare at the same rate together measure once.
-    static std::mutex mutex;
-    static std::map<double, std::weak_ptr<const SaturationCompensation>> cache;
-
-    const std::lock_guard<std::mutex> lock (mutex);
-
-    for (auto it = cache.begin(); it != cache.end();)
-        it = it->second.expired() ? cache.erase (it) : std::next (it);
-
-    if (const auto found = cache.find (oversampledRate); found != cache.end())
-        if (auto shared = found->second.lock())
-            return shared;
-
-    auto made = std::make_shared<const SaturationCompensation> (oversampledRate);
-    cache[oversampledRate] = made;
-    return made;
+    return sharedPerRate<SaturationCompensation> (oversampledRate);
 }
 
 int SaturationCompensation::getMeasurementCount() noexcept { return measurementCount.load(); }
