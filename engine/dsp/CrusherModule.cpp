@@ -1,5 +1,7 @@
 #include "engine/dsp/CrusherModule.h"
 
+#include "engine/dsp/Smoothstep.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,12 +11,6 @@ namespace
 {
     constexpr int chunkLength = 16;
     constexpr double crossoverFrequency = 300.0;
-
-    float smoothstep (float x) noexcept
-    {
-        x = juce::jlimit (0.0f, 1.0f, x);
-        return x * x * (3.0f - 2.0f * x);
-    }
 
     // Values read from float parameters come back the same block after block; only a real change
     // restarts a glide.

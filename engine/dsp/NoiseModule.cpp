@@ -100,8 +100,7 @@ float NoiseModule::levelTarget() const noexcept
 
 void NoiseModule::designTone (float toneDb) noexcept
 {
-    for (auto& section : toneSections)
-        section = {};
+    // A tilt always writes both sections runTone reads.
     designEqBand (tilt (toneDb), sampleRate, toneSections);
 }
 

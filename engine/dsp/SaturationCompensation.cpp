@@ -1,41 +1,23 @@
 #include "engine/dsp/SaturationCompensation.h"
 
+#include "engine/SharedPerRate.h"
 #include "engine/dsp/Crossover.h"
 #include "engine/dsp/SaturationModule.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <map>
-#include <mutex>
 
 namespace quorvel
 {
 namespace
 {
     std::atomic<int> measurementCount { 0 };
-
-    constexpr double twoPi = 6.283185307179586476925286766559;
 } // namespace
 
 std::shared_ptr<const SaturationCompensation> SaturationCompensation::forRate (double oversampledRate)
 {
-    // Measured under the lock, so instances that prepare at the same rate together measure once.
-    static std::mutex mutex;
-    static std::map<double, std::weak_ptr<const SaturationCompensation>> cache;
-
-    const std::lock_guard<std::mutex> lock (mutex);
-
-    for (auto it = cache.begin(); it != cache.end();)
-        it = it->second.expired() ? cache.erase (it) : std::next (it);
-
-    if (const auto found = cache.find (oversampledRate); found != cache.end())
-        if (auto shared = found->second.lock())
-            return shared;
-
-    auto made = std::make_shared<const SaturationCompensation> (oversampledRate);
-    cache[oversampledRate] = made;
-    return made;
+    return sharedPerRate<SaturationCompensation> (oversampledRate);
 }
 
 int SaturationCompensation::getMeasurementCount() noexcept { return measurementCount.load(); }
@@ -45,7 +27,7 @@ std::array<float, SaturationCompensation::burstLength> SaturationCompensation::m
     std::array<float, burstLength> burst {};
 
     uint64_t seed = 7;
-    const double pole = std::exp (-twoPi * 3000.0 / oversampledRate);
+    const double pole = std::exp (-juce::MathConstants<double>::twoPi * 3000.0 / oversampledRate);
     double lowState = 0.0;
 
     // Kept below the oversampled Nyquist, where the state-variable design stops being a filter.

@@ -2,6 +2,7 @@
 
 #include "engine/GainMath.h"
 #include "engine/dsp/SaturationCompensation.h"
+#include "engine/dsp/Smoothstep.h"
 
 #include <cmath>
 
@@ -9,7 +10,6 @@ namespace quorvel
 {
 namespace
 {
-    constexpr double twoPi = 6.283185307179586476925286766559;
     constexpr double ln2 = 0.69314718055994530941723212145818;
 
     // Negative-side scales of the two tape curves: softer and larger below zero.
@@ -34,8 +34,6 @@ namespace
         const bool positive = t >= 0.0;
         return curve.antiderivative (positive ? t : -scale * t) * (positive ? 1.0 : inverseScaleSquared);
     }
-
-    float smoothstep (float x) noexcept { return x * x * (3.0f - 2.0f * x); }
 
     using Shape = SaturationModule::Shape;
     using ChannelState = SaturationModule::ChannelState;
@@ -131,8 +129,8 @@ namespace
 
 void SaturationModule::Shape::setRate (double oversampledRate) noexcept
 {
-    tonePole = (float) std::exp (-twoPi * 5000.0 / oversampledRate);
-    tapePole = (float) std::exp (-twoPi * 3000.0 / oversampledRate);
+    tonePole = (float) std::exp (-juce::MathConstants<double>::twoPi * 5000.0 / oversampledRate);
+    tapePole = (float) std::exp (-juce::MathConstants<double>::twoPi * 3000.0 / oversampledRate);
     tone = std::numeric_limits<float>::quiet_NaN();
     setCurve (type, drive, character);
 }
@@ -173,8 +171,6 @@ void SaturationModule::Shape::setTone (float toneDb) noexcept
 
 double SaturationModule::Shape::curve (double u) const noexcept { return curveAt (*this, u); }
 
-double SaturationModule::Shape::antiderivative (double u) const noexcept { return antiderivativeAt (*this, u); }
-
 double SaturationModule::antialiasedCurve (ChannelState& state, const Shape& shape, double u) noexcept
 {
     return antialiased (state, shape, u);
@@ -207,14 +203,11 @@ void SaturationModule::prepare (const juce::dsp::ProcessSpec& spec)
     oversampler->prepare (numChannels, maximumBlock);
     latency = juce::roundToInt (oversampler->getLatencyInSamples());
 
-    oversampledRate = 2.0 * spec.sampleRate;
+    const double oversampledRate = 2.0 * spec.sampleRate;
     shape.setRate (oversampledRate);
 
-    if (oversampledRate != compensationRate)
-    {
+    if (compensation == nullptr || compensation->rate != oversampledRate)
         compensation = SaturationCompensation::forRate (oversampledRate);
-        compensationRate = oversampledRate;
-    }
 
     channels.assign ((size_t) numChannels, ChannelState {});
     crossovers.assign ((size_t) numChannels, Crossover {});
@@ -235,6 +228,8 @@ void SaturationModule::prepare (const juce::dsp::ProcessSpec& spec)
     updateCompensation();
 }
 
+double SaturationModule::getCompensationRate() const noexcept { return compensation ? compensation->rate : 0.0; }
+
 void SaturationModule::reset() noexcept
 {
     if (oversampler != nullptr)
@@ -249,7 +244,7 @@ void SaturationModule::setTargets (bool snap) noexcept
 {
     const float intensityAmount = intensity->load (std::memory_order_relaxed) / 100.0f;
     const float driveDb = drive->load (std::memory_order_relaxed) * intensityAmount;
-    const float fadeTarget = smoothstep (juce::jlimit (0.0f, 1.0f, intensityAmount / 0.1f));
+    const float fadeTarget = smoothstep (intensityAmount / 0.1f);
 
     currentType = juce::roundToInt (type->load (std::memory_order_relaxed)) != 0 ? 1 : 0;
 

@@ -20,8 +20,6 @@ class SaturationCompensation;
 class SaturationModule final : public Module
 {
 public:
-    using Crossover = quorvel::Crossover;
-
     /** Memory of one channel: tone emphasis, tape filters and the anti-aliased curve. */
     struct ChannelState
     {
@@ -51,8 +49,6 @@ public:
 
         /** The curve at u, before normalising. */
         double curve (double u) const noexcept;
-        /** The curve's antiderivative at u. */
-        double antiderivative (double u) const noexcept;
 
         int type = 0;
         double drive = 1.0, character = 0.0;
@@ -95,7 +91,7 @@ public:
     int getLatencySamples() const noexcept override { return latency; }
 
     /** The oversampled rate the compensation tables in use were measured at; 0 before preparation. */
-    double getCompensationRate() const noexcept { return compensationRate; }
+    double getCompensationRate() const noexcept;
 
 private:
     void setTargets (bool snap) noexcept;
@@ -111,10 +107,8 @@ private:
     std::unique_ptr<HalfBandOversampler> oversampler;
     int latency = 0;
     int maximumBlock = 0;
-    double oversampledRate = 96000.0;
 
     std::shared_ptr<const SaturationCompensation> compensation;
-    double compensationRate = 0.0;
     float compensationValue = 1.0f;
 
     int currentType = 0;

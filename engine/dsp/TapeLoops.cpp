@@ -1,12 +1,11 @@
 #include "engine/dsp/TapeLoops.h"
 
 #include "QuorvelMedia.h"
+#include "engine/SharedPerRate.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
-#include <map>
-#include <mutex>
 
 namespace quorvel
 {
@@ -68,18 +67,7 @@ TapeLoops::TapeLoops (std::vector<float> loopA, std::vector<float> loopB)
 
 std::shared_ptr<const TapeLoops> TapeLoops::get (double sampleRate)
 {
-    // Shared by every noise module in the process; an entry whose object has died is rebuilt.
-    static std::mutex cacheLock;
-    static std::map<double, std::weak_ptr<const TapeLoops>> cache;
-
-    const std::lock_guard<std::mutex> lock (cacheLock);
-    auto& entry = cache[sampleRate];
-    if (auto live = entry.lock())
-        return live;
-
-    auto built = std::make_shared<const TapeLoops> (sampleRate);
-    entry = built;
-    return built;
+    return sharedPerRate<TapeLoops> (sampleRate);
 }
 
 const std::vector<float>& TapeLoops::loopFor (int noiseType) const noexcept

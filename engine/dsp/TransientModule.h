@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/IntegerDelay.h"
 #include "engine/Module.h"
 #include "engine/dsp/EnvelopeFollower.h"
-
-#include <vector>
 
 namespace quorvel
 {
@@ -29,8 +28,7 @@ private:
 
     double sampleRate = 44100.0;
     int lookahead = 22;
-    int writeIndex = 0;
-    std::vector<std::vector<float>> delayLines;
+    IntegerDelay delay;
 
     EnvelopeFollower follower;
     bool armed = true;
