@@ -1,7 +1,7 @@
 #include "Bench.h"
 
-#include "engine/FactoryPresets.h"
-#include "engine/PresetFolder.h"
+#include "engine/state/FactoryPresets.h"
+#include "engine/state/PresetFolder.h"
 #include "engine/QuorvelProcessor.h"
 
 #include <cstdlib>

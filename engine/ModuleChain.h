@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/IntegerDelay.h"
-#include "engine/Module.h"
-#include "engine/ModuleOrder.h"
-#include "engine/ScopeTap.h"
+#include "engine/dsp/IntegerDelay.h"
+#include "engine/dsp/Module.h"
+#include "engine/dsp/ModuleOrder.h"
+#include "engine/dsp/ScopeTap.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "engine/QuorvelProcessor.h"
 
-#include "engine/GainMath.h"
+#include "engine/dsp/GainMath.h"
 
 #include <cmath>
 
@@ -14,14 +14,6 @@ float peakOf (const juce::AudioBuffer<float>& buffer) noexcept
     for (int c = 0; c < buffer.getNumChannels(); ++c)
         peak = juce::jmax (peak, buffer.getMagnitude (c, 0, buffer.getNumSamples()));
     return peak;
-}
-
-// The audio thread is the only writer; the reader takes the value and leaves 0 with one exchange.
-void updatePeak (std::atomic<float>& meter, const juce::AudioBuffer<float>& buffer) noexcept
-{
-    const float peak = peakOf (buffer);
-    if (peak > meter.load (std::memory_order_relaxed))
-        meter.store (peak, std::memory_order_relaxed);
 }
 
 void copyDry (juce::AudioBuffer<float>& dry, const juce::AudioBuffer<float>& buffer) noexcept
@@ -88,7 +80,7 @@ void QuorvelProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept
         juce::dsp::AudioBlock<float> block (buffer);
         inputGain.process (juce::dsp::ProcessContextReplacing<float> (block));
     }
-    updatePeak (inputPeak, buffer);
+    inputPeak.raise (peakOf (buffer));
 
     autoGain.analyseInput (buffer);
     copyDry (deltaDry, buffer);
@@ -114,7 +106,7 @@ void QuorvelProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept
     }
 
     applyBypass (buffer);
-    updatePeak (outputPeak, buffer);
+    outputPeak.raise (peakOf (buffer));
 }
 
 void QuorvelProcessor::processEqStage (quorvel::EqStage& stage, int index, int shownEq,

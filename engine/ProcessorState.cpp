@@ -1,9 +1,9 @@
 #include "engine/QuorvelProcessor.h"
 
-#include "engine/StateIds.h"
-#include "engine/StateText.h"
-#include "engine/StateTree.h"
-#include "engine/StateUpgrade.h"
+#include "engine/state/StateIds.h"
+#include "engine/state/StateText.h"
+#include "engine/state/StateTree.h"
+#include "engine/state/StateUpgrade.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "engine/QuorvelProcessor.h"
 
-#include "engine/GainMath.h"
+#include "engine/dsp/GainMath.h"
 #include "engine/ParameterLayout.h"
-#include "engine/StateIds.h"
+#include "engine/state/StateIds.h"
 
 namespace
 {

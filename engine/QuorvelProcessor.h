@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/BarPhase.h"
-#include "engine/IntegerDelay.h"
+#include "engine/dsp/IntegerDelay.h"
 #include "engine/ModuleChain.h"
-#include "engine/ScopeTap.h"
+#include "engine/dsp/ScopeTap.h"
 #include "engine/dsp/AutoGain.h"
 #include "engine/dsp/EqStage.h"
 #include "engine/dsp/LoudnessModel.h"
+#include "engine/dsp/PeakMeter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -90,9 +91,13 @@ public:
     static inline std::function<juce::AudioProcessorEditor* (QuorvelProcessor&)> editorFactory;
 
     //==============================================================================
-    // Read by the editor. Each meter is a peak that the audio thread raises and the reader exchanges with 0.
-    std::atomic<float> inputPeak { 0.0f };
-    std::atomic<float> outputPeak { 0.0f };
+    /** The parameters and the state tree they live in. */
+    juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameters; }
+    /** The signal after the input gain, and the final output. */
+    quorvel::PeakMeter& getInputMeter() noexcept { return inputPeak; }
+    quorvel::PeakMeter& getOutputMeter() noexcept { return outputPeak; }
+
+    quorvel::PeakMeter inputPeak, outputPeak;
 
     juce::AudioProcessorValueTreeState parameters;
     quorvel::ModuleChain moduleChain;

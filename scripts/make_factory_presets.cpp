@@ -3,9 +3,9 @@
 // item and name, and is written as the state's text with three children of earlier versions that
 // today's parameters ignore. Run it with a HOME that holds no Default preset (scripts/make_factory_presets.sh).
 
-#include "engine/AtomicFileWrite.h"
+#include "engine/state/AtomicFileWrite.h"
 #include "engine/QuorvelProcessor.h"
-#include "engine/StateText.h"
+#include "engine/state/StateText.h"
 
 #include <cmath>
 #include <iostream>

@@ -1,6 +1,6 @@
 #include "engine/dsp/NoiseModule.h"
 
-#include "engine/GainMath.h"
+#include "engine/dsp/GainMath.h"
 
 #include <cmath>
 #include <vector>

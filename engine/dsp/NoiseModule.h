@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Module.h"
+#include "engine/dsp/Module.h"
 #include "engine/dsp/EnvelopeFollower.h"
 #include "engine/dsp/EqBandDesign.h"
 #include "engine/dsp/TapeLoops.h"

@@ -1,6 +1,6 @@
 #include "engine/dsp/SaturationCompensation.h"
 
-#include "engine/SharedPerRate.h"
+#include "engine/dsp/SharedPerRate.h"
 #include "engine/dsp/Crossover.h"
 #include "engine/dsp/SaturationModule.h"
 

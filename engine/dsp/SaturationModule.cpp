@@ -1,6 +1,6 @@
 #include "engine/dsp/SaturationModule.h"
 
-#include "engine/GainMath.h"
+#include "engine/dsp/GainMath.h"
 #include "engine/dsp/SaturationCompensation.h"
 #include "engine/dsp/Smoothstep.h"
 

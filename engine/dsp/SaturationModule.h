@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Module.h"
+#include "engine/dsp/Module.h"
 #include "engine/dsp/Crossover.h"
 #include "engine/dsp/HalfBandOversampler.h"
 #include "engine/dsp/TapeCurve.h"

@@ -1,7 +1,7 @@
 #include "engine/dsp/TapeLoops.h"
 
 #include "QuorvelMedia.h"
-#include "engine/SharedPerRate.h"
+#include "engine/dsp/SharedPerRate.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

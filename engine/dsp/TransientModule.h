@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/IntegerDelay.h"
-#include "engine/Module.h"
+#include "engine/dsp/IntegerDelay.h"
+#include "engine/dsp/Module.h"
 #include "engine/dsp/EnvelopeFollower.h"
 
 namespace quorvel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Module.h"
+#include "engine/dsp/Module.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

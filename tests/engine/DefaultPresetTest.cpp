@@ -1,8 +1,8 @@
 #include "TemporaryHome.h"
 
-#include "engine/DefaultPreset.h"
+#include "engine/state/DefaultPreset.h"
 #include "engine/QuorvelProcessor.h"
-#include "engine/StateText.h"
+#include "engine/state/StateText.h"
 
 #include <gtest/gtest.h>
 

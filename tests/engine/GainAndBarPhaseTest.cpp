@@ -1,5 +1,5 @@
 #include "engine/BarPhase.h"
-#include "engine/GainMath.h"
+#include "engine/dsp/GainMath.h"
 
 #include <gtest/gtest.h>
 

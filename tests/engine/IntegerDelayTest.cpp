@@ -1,4 +1,4 @@
-#include "engine/IntegerDelay.h"
+#include "engine/dsp/IntegerDelay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/ModuleOrder.h"
+#include "engine/dsp/ModuleOrder.h"
 
 #include <gtest/gtest.h>
 

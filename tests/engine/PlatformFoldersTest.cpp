@@ -1,10 +1,10 @@
 #include "TemporaryHome.h"
 
-#include "engine/DefaultPreset.h"
-#include "engine/PlatformFolders.h"
-#include "engine/PresetFolder.h"
+#include "engine/state/DefaultPreset.h"
+#include "engine/state/PlatformFolders.h"
+#include "engine/state/PresetFolder.h"
 #include "engine/QuorvelProcessor.h"
-#include "engine/UserSettings.h"
+#include "engine/state/UserSettings.h"
 
 #include <gtest/gtest.h>
 

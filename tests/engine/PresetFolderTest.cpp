@@ -1,8 +1,8 @@
 #include "TemporaryHome.h"
 
-#include "engine/FactoryPresets.h"
-#include "engine/PresetFolder.h"
-#include "engine/UserSettings.h"
+#include "engine/state/FactoryPresets.h"
+#include "engine/state/PresetFolder.h"
+#include "engine/state/UserSettings.h"
 
 #include <gtest/gtest.h>
 

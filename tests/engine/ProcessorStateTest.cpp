@@ -1,9 +1,9 @@
 #include "TemporaryHome.h"
 
-#include "engine/DefaultPreset.h"
-#include "engine/PresetFolder.h"
+#include "engine/state/DefaultPreset.h"
+#include "engine/state/PresetFolder.h"
 #include "engine/QuorvelProcessor.h"
-#include "engine/StateText.h"
+#include "engine/state/StateText.h"
 
 #include <gtest/gtest.h>
 

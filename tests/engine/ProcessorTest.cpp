@@ -103,7 +103,7 @@ TEST_F (Processor, InputMeterReadsAfterTheInputGainAndKeepsItsPeak)
 
     auto block = sine (2, 512, 0.5f);
     processor.processBlock (block, midi);
-    EXPECT_NEAR (processor.inputPeak.exchange (0.0f), 0.5f * 1.9953f, 0.01f);
+    EXPECT_NEAR (processor.getInputMeter().take(), 0.5f * 1.9953f, 0.01f);
 
     // Fresh blocks each time: a processed block holds the delayed end of the one before.
     auto quiet = sine (2, 512, 0.1f);
@@ -112,9 +112,9 @@ TEST_F (Processor, InputMeterReadsAfterTheInputGainAndKeepsItsPeak)
     processor.processBlock (loud, midi);
     auto quietAgain = sine (2, 512, 0.1f);
     processor.processBlock (quietAgain, midi);
-    EXPECT_NEAR (processor.inputPeak.load(), 0.2f * 1.9953f, 0.005f);
-    EXPECT_NEAR (processor.inputPeak.exchange (0.0f), 0.2f * 1.9953f, 0.005f);
-    EXPECT_EQ (processor.inputPeak.load(), 0.0f);
+    EXPECT_NEAR (processor.getInputMeter().peek(), 0.2f * 1.9953f, 0.005f);
+    EXPECT_NEAR (processor.getInputMeter().take(), 0.2f * 1.9953f, 0.005f);
+    EXPECT_EQ (processor.getInputMeter().peek(), 0.0f);
 }
 
 TEST_F (Processor, FirstBlocksAfterPrepareFadeInWithoutAReset)
@@ -138,5 +138,5 @@ TEST_F (Processor, ZeroSampleBlocksAreHarmless)
     prepare (44100.0, 256);
     juce::AudioBuffer<float> empty (2, 0);
     processor.processBlock (empty, midi);
-    EXPECT_EQ (processor.outputPeak.load(), 0.0f);
+    EXPECT_EQ (processor.getOutputMeter().peek(), 0.0f);
 }

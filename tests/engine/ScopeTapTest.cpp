@@ -1,4 +1,4 @@
-#include "engine/ScopeTap.h"
+#include "engine/dsp/ScopeTap.h"
 
 #include <gtest/gtest.h>
 

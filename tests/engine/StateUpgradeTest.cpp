@@ -1,4 +1,4 @@
-#include "engine/StateUpgrade.h"
+#include "engine/state/StateUpgrade.h"
 
 #include <gtest/gtest.h>
 

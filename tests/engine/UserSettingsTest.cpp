@@ -1,6 +1,6 @@
 #include "TemporaryHome.h"
 
-#include "engine/UserSettings.h"
+#include "engine/state/UserSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // the preset recognition and the upgrade. Whatever comes in, the processor must keep finite parameters
 // inside their ranges and a valid module order, and its own state must read back.
 
-#include "engine/PresetFolder.h"
+#include "engine/state/PresetFolder.h"
 #include "engine/QuorvelProcessor.h"
-#include "engine/StateText.h"
-#include "engine/StateUpgrade.h"
+#include "engine/state/StateText.h"
+#include "engine/state/StateUpgrade.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "engine/StateUpgrade.h"
+#include "engine/state/StateUpgrade.h"
 
-#include "engine/StateIds.h"
-#include "engine/StateTree.h"
+#include "engine/state/StateIds.h"
+#include "engine/state/StateTree.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "engine/StateTree.h"
+#include "engine/state/StateTree.h"
 
-#include "engine/StateIds.h"
+#include "engine/state/StateIds.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "engine/AtomicFileWrite.h"
+#include "engine/state/AtomicFileWrite.h"
 
 namespace quorvel
 {

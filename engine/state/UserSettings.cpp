@@ -1,7 +1,7 @@
-#include "engine/UserSettings.h"
+#include "engine/state/UserSettings.h"
 
-#include "engine/AtomicFileWrite.h"
-#include "engine/PlatformFolders.h"
+#include "engine/state/AtomicFileWrite.h"
+#include "engine/state/PlatformFolders.h"
 
 namespace quorvel
 {

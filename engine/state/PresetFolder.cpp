@@ -1,10 +1,10 @@
-#include "engine/PresetFolder.h"
+#include "engine/state/PresetFolder.h"
 
-#include "engine/AtomicFileWrite.h"
-#include "engine/FactoryPresets.h"
-#include "engine/PlatformFolders.h"
-#include "engine/StateText.h"
-#include "engine/UserSettings.h"
+#include "engine/state/AtomicFileWrite.h"
+#include "engine/state/FactoryPresets.h"
+#include "engine/state/PlatformFolders.h"
+#include "engine/state/StateText.h"
+#include "engine/state/UserSettings.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/StateText.h"
+#include "engine/state/StateText.h"
 
 #include <cstring>
 

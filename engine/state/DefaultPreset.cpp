@@ -1,10 +1,10 @@
-#include "engine/DefaultPreset.h"
+#include "engine/state/DefaultPreset.h"
 
-#include "engine/AtomicFileWrite.h"
-#include "engine/PlatformFolders.h"
+#include "engine/state/AtomicFileWrite.h"
+#include "engine/state/PlatformFolders.h"
 #include "engine/QuorvelProcessor.h"
-#include "engine/StateIds.h"
-#include "engine/StateText.h"
+#include "engine/state/StateIds.h"
+#include "engine/state/StateText.h"
 
 namespace quorvel
 {

@@ -1,4 +1,4 @@
-#include "engine/FactoryPresets.h"
+#include "engine/state/FactoryPresets.h"
 
 #if QUORVEL_HAS_FACTORY_PRESETS
  #include "BinaryData.h"

@@ -1,4 +1,4 @@
-#include "engine/PlatformFolders.h"
+#include "engine/state/PlatformFolders.h"
 
 namespace quorvel
 {
