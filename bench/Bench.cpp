@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <vector>
 
 namespace bench
@@ -17,6 +18,8 @@ namespace
         std::string name;
         std::function<void (Reporter&)> body;
     };
+
+    bool writeReferences = false;
 
     std::vector<Group>& groups()
     {
@@ -33,6 +36,12 @@ Registration::Registration (const char* group, std::function<void (Reporter&)> b
 void Reporter::realTimeFactor (const std::string& label, double factor)
 {
     std::printf ("  %-64s %10.1f x real time\n", label.c_str(), factor);
+    std::fflush (stdout);
+}
+
+void Reporter::realTimeFactor (const std::string& label, double factor, double deviationDb)
+{
+    std::printf ("  %-64s %10.1f x real time, %7.1f dBFS from reference\n", label.c_str(), factor, deviationDb);
     std::fflush (stdout);
 }
 
@@ -63,6 +72,39 @@ double medianSeconds (int runs, const std::function<void()>& body)
         times.push_back (timeCpu (body));
     std::sort (times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// A reference render: channels and samples as two 32-bit integers, then each channel's floats.
+double deviationDb (const std::string& name, const juce::AudioBuffer<float>& rendered)
+{
+    const auto file = juce::File (QUORVEL_BENCH_REFERENCE_DIR).getChildFile (name + ".f32");
+    const int channels = rendered.getNumChannels(), samples = rendered.getNumSamples();
+
+    if (writeReferences)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (channels);
+        out.writeInt (samples);
+        for (int c = 0; c < channels; ++c)
+            out.write (rendered.getReadPointer (c), sizeof (float) * (size_t) samples);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData (out.getData(), out.getDataSize());
+        return 0.0;
+    }
+
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data) || data.getSize() != 8 + sizeof (float) * (size_t) (channels * samples))
+        return std::numeric_limits<double>::infinity();
+    juce::MemoryInputStream in (data, false);
+    if (in.readInt() != channels || in.readInt() != samples)
+        return std::numeric_limits<double>::infinity();
+
+    const auto* stored = static_cast<const float*> (data.getData()) + 2;
+    double peak = 0.0;
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < samples; ++i)
+            peak = std::max (peak, std::abs ((double) rendered.getSample (c, i) - stored[c * samples + i]));
+    return 20.0 * std::log10 (std::max (peak, 1.0e-12));
 }
 
 double bestOf (int runs, const std::function<double()>& measure)
@@ -122,12 +164,16 @@ double measureBlocks (const juce::AudioBuffer<float>& signal, double sampleRate,
 }
 } // namespace bench
 
-// Usage: quorvel_bench [text]: runs the groups whose names contain text (all without it).
+// Usage: quorvel_bench [--write-reference] [text]: runs the groups whose names contain text (all
+// without it); --write-reference stores the renders that later runs measure their deviation from.
 int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI framework;
     bench::Reporter reporter;
-    const juce::String filter = argc > 1 ? argv[1] : "";
+    juce::StringArray arguments (argv + 1, argc - 1);
+    bench::writeReferences = arguments.contains ("--write-reference");
+    arguments.removeString ("--write-reference");
+    const juce::String filter = arguments.joinIntoString (" ");
 
     for (auto& group : bench::groups())
     {

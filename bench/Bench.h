@@ -14,6 +14,8 @@ class Reporter
 public:
     /** Audio seconds processed per CPU second. */
     void realTimeFactor (const std::string& label, double factor);
+    /** The same, beside the peak deviation from the stored reference render, in dBFS. */
+    void realTimeFactor (const std::string& label, double factor, double deviationDb);
     /** A one-off cost, such as a preparation, in milliseconds. */
     void duration (const std::string& label, double seconds);
 };
@@ -39,6 +41,11 @@ juce::AudioBuffer<float> makeDrumSignal (double sampleRate, double seconds, int 
 /** Feeds signal through process in blocks and returns the real-time factor. */
 double measureBlocks (const juce::AudioBuffer<float>& signal, double sampleRate, int blockSize,
                       const std::function<void (juce::AudioBuffer<float>&)>& process);
+
+/** The peak difference in dBFS between rendered and the reference render stored under name (below
+    -200 when equal, +inf when there is none or its size differs). With --write-reference the render
+    becomes the reference instead, and 0 is returned. */
+double deviationDb (const std::string& name, const juce::AudioBuffer<float>& rendered);
 
 struct Registration
 {
