@@ -31,20 +31,39 @@ void setChoice (juce::AudioProcessorValueTreeState& parameters, const juce::Stri
 
 void switchAllBandsOn (juce::AudioProcessorValueTreeState& parameters)
 {
-    for (const char* prefix : { "in", "out" })
+    namespace ids = quorvel::parameterIds;
+    for (const char* prefix : { ids::inputSide, ids::outputSide })
     {
         for (int band = 0; band < quorvel::numEqBands; ++band)
         {
             const auto& s = bandSettings[band];
             const auto id = [&] (const char* suffix) { return quorvel::makeBandParamId (prefix, band, suffix); };
-            bench::setParameter (parameters, id ("On"), 1.0f);
-            setChoice (parameters, id ("Type"), s.type);
-            bench::setParameter (parameters, id ("Freq"), s.frequency);
-            bench::setParameter (parameters, id ("Gain"), s.gainDb);
-            bench::setParameter (parameters, id ("Q"), s.q);
-            setChoice (parameters, id ("Slope"), s.slope);
+            bench::setParameter (parameters, id (ids::bandOn), 1.0f);
+            setChoice (parameters, id (ids::bandType), s.type);
+            bench::setParameter (parameters, id (ids::bandFrequency), s.frequency);
+            bench::setParameter (parameters, id (ids::bandGain), s.gainDb);
+            bench::setParameter (parameters, id (ids::bandQ), s.q);
+            setChoice (parameters, id (ids::bandSlope), s.slope);
         }
     }
+}
+
+// The same bands as plain settings, for the stages alone.
+quorvel::EqStage::Settings allBandsOn()
+{
+    quorvel::EqStage::Settings settings;
+    for (int band = 0; band < quorvel::numEqBands; ++band)
+    {
+        const auto& s = bandSettings[band];
+        auto& controls = settings.bands[(size_t) band];
+        controls.on = 1.0f;
+        controls.type = (float) quorvel::eqTypeNames().indexOf (s.type);
+        controls.frequency = s.frequency;
+        controls.gain = s.gainDb;
+        controls.q = s.q;
+        controls.slope = (float) quorvel::eqSlopeNames().indexOf (s.slope);
+    }
+    return settings;
 }
 
 /** Moves every band's frequency to a new target, a quarter up or back down, so that all ten keep gliding. */
@@ -53,23 +72,30 @@ struct GlideEveryBlock
     void operator() (juce::AudioProcessorValueTreeState& parameters)
     {
         up = ! up;
-        for (const char* prefix : { "in", "out" })
+        for (const char* prefix : { quorvel::parameterIds::inputSide, quorvel::parameterIds::outputSide })
             for (int band = 0; band < quorvel::numEqBands; ++band)
-                bench::setParameter (parameters, quorvel::makeBandParamId (prefix, band, "Freq"),
-                                     bandSettings[band].frequency * (up ? 1.25f : 1.0f));
+                bench::setParameter (parameters, quorvel::makeBandParamId (prefix, band, quorvel::parameterIds::bandFrequency),
+                                     frequency (band));
     }
+
+    void operator() (quorvel::EqStage::Settings& settings)
+    {
+        up = ! up;
+        for (int band = 0; band < quorvel::numEqBands; ++band)
+            settings.bands[(size_t) band].frequency = frequency (band);
+    }
+
+    float frequency (int band) const { return bandSettings[band].frequency * (up ? 1.25f : 1.0f); }
 
     bool up = false;
 };
 
 double stagesRealTimeFactor (bool bandsOn, bool glide, const juce::AudioBuffer<float>& signal)
 {
-    // The processor only lends its parameter tree; the two stages run alone.
-    QuorvelProcessor owner;
-    if (bandsOn)
-        switchAllBandsOn (owner.parameters);
-
-    quorvel::EqStage input (owner.parameters, "in"), output (owner.parameters, "out");
+    auto settings = bandsOn ? allBandsOn() : quorvel::EqStage::Settings {};
+    quorvel::EqStage input, output;
+    input.setSettings (settings);
+    output.setSettings (settings);
     const juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockSize, 2 };
     input.prepare (spec);
     output.prepare (spec);
@@ -78,7 +104,11 @@ double stagesRealTimeFactor (bool bandsOn, bool glide, const juce::AudioBuffer<f
     const juce::ScopedNoDenormals noDenormals;
     return bench::measureBlocks (signal, rate, blockSize, [&] (juce::AudioBuffer<float>& block) {
         if (glide)
-            mover (owner.parameters);
+        {
+            mover (settings);
+            input.setSettings (settings);
+            output.setSettings (settings);
+        }
         input.process (block);
         output.process (block);
     });
@@ -87,14 +117,14 @@ double stagesRealTimeFactor (bool bandsOn, bool glide, const juce::AudioBuffer<f
 double processorRealTimeFactor (bool glide, const juce::AudioBuffer<float>& signal)
 {
     QuorvelProcessor processor;
-    switchAllBandsOn (processor.parameters);
+    switchAllBandsOn (processor.getParameterTree());
     processor.prepareToPlay (rate, blockSize);
 
     GlideEveryBlock mover;
     juce::MidiBuffer midi;
     const double factor = bench::measureBlocks (signal, rate, blockSize, [&] (juce::AudioBuffer<float>& block) {
         if (glide)
-            mover (processor.parameters);
+            mover (processor.getParameterTree());
         processor.processBlock (block, midi);
     });
     processor.releaseResources();

@@ -8,24 +8,25 @@ namespace
 // Every module on with settings that make each one work, and every band of both equalisers in use.
 void everythingOn (juce::AudioProcessorValueTreeState& p)
 {
-    for (const char* id : { "noiseOn", "satOn", "crushOn", "trOn" })
+    namespace ids = quorvel::parameterIds;
+    for (const char* id : ids::modulePower)
         bench::setParameter (p, id, 1.0f);
-    bench::setParameter (p, "noiseType", 1.0f);
-    bench::setParameter (p, "noiseLevel", -18.0f);
-    bench::setParameter (p, "noiseLength", 40.0f);
-    bench::setParameter (p, "satDrive", 18.0f);
-    bench::setParameter (p, "crushAmount", 70.0f);
-    bench::setParameter (p, "crushFilter", -30.0f);
-    bench::setParameter (p, "trAttack", 60.0f);
-    bench::setParameter (p, "trRelease", -40.0f);
+    bench::setParameter (p, ids::noiseType, 1.0f);
+    bench::setParameter (p, ids::noiseLevel, -18.0f);
+    bench::setParameter (p, ids::noiseLength, 40.0f);
+    bench::setParameter (p, ids::satDrive, 18.0f);
+    bench::setParameter (p, ids::crushAmount, 70.0f);
+    bench::setParameter (p, ids::crushFilter, -30.0f);
+    bench::setParameter (p, ids::trAttack, 60.0f);
+    bench::setParameter (p, ids::trRelease, -40.0f);
 
-    for (const char* side : { "in", "out" })
+    for (const char* side : { ids::inputSide, ids::outputSide })
         for (int band = 0; band < quorvel::numEqBands; ++band)
         {
             const auto id = [&] (const char* suffix) { return quorvel::makeBandParamId (side, band, suffix); };
-            bench::setParameter (p, id ("On"), 1.0f);
-            bench::setParameter (p, id ("Freq"), 80.0f * std::pow (4.0f, (float) band));
-            bench::setParameter (p, id ("Gain"), band % 2 == 0 ? 4.0f : -3.0f);
+            bench::setParameter (p, id (ids::bandOn), 1.0f);
+            bench::setParameter (p, id (ids::bandFrequency), 80.0f * std::pow (4.0f, (float) band));
+            bench::setParameter (p, id (ids::bandGain), band % 2 == 0 ? 4.0f : -3.0f);
         }
 }
 
@@ -44,23 +45,24 @@ struct Render
 Render renderWithAutomation (double sampleRate, bool offline)
 {
     QuorvelProcessor processor;
-    everythingOn (processor.parameters);
+    everythingOn (processor.getParameterTree());
     processor.setNonRealtime (offline);
     processor.setRateAndBufferSizeDetails (sampleRate, 512);
     processor.prepareToPlay (sampleRate, 512);
 
     const auto signal = bench::makeDrumSignal (sampleRate, 60.0);
-    const int before = processor.getLoudnessModel().measurementCount.load();
+    const auto outputBand3Gain = quorvel::makeBandParamId (quorvel::parameterIds::outputSide, 2, quorvel::parameterIds::bandGain);
+    const int before = processor.getLoudnessModel().getMeasurementCount();
     juce::MidiBuffer midi;
     int block = 0;
     const double factor = bench::measureBlocks (signal, sampleRate, 512, [&] (auto& buffer)
                                                 {
                                                     // A slow sweep of one band's gain, a new value every block.
-                                                    bench::setParameter (processor.parameters, "outP3Gain",
+                                                    bench::setParameter (processor.getParameterTree(), outputBand3Gain,
                                                                          6.0f * (float) std::sin (0.01 * block++));
                                                     processor.processBlock (buffer, midi);
                                                 });
-    const int measurements = processor.getLoudnessModel().measurementCount.load() - before;
+    const int measurements = processor.getLoudnessModel().getMeasurementCount() - before;
     processor.releaseResources();
     return { factor, 60.0 / factor, measurements };
 }
@@ -70,21 +72,23 @@ QUORVEL_BENCHMARK ("Loudness model: one measurement with every module on (median
 {
     for (const double rate : rates)
     {
+        // The processor only lends its parameter tree; the model runs alone.
         QuorvelProcessor processor;
-        everythingOn (processor.parameters);
-        processor.prepareToPlay (rate, 512);
+        everythingOn (processor.getParameterTree());
+        const quorvel::ParameterBinder binder (processor.getParameterTree());
+        quorvel::EngineSettings settings;
+        binder.read (settings);
 
-        quorvel::LoudnessModel model (processor.parameters, processor.moduleChain);
+        quorvel::LoudnessModel model;
         for (const float hitLength : { 0.125f, 0.25f })
         {
-            model.hitLength = hitLength;
-            model.prepare (rate);
-            model.stopThread (2000);
-            model.measure();
+            const auto request = quorvel::LoudnessModelRunner::makeRequest (settings, quorvel::defaultModuleOrder,
+                                                                            0.5f, hitLength);
+            model.prepare (rate, request);
+            model.measure (request);
             reporter.duration (rateLabel (rate) + ", hit length " + juce::String (hitLength, 3).toStdString() + " s",
-                               bench::medianSeconds (50, [&] { model.measure(); }));
+                               bench::medianSeconds (50, [&] { model.measure (request); }));
         }
-        processor.releaseResources();
     }
 }
 
@@ -93,7 +97,7 @@ QUORVEL_BENCHMARK ("Loudness model: processor with Auto Gain and every module on
     for (const double rate : rates)
     {
         QuorvelProcessor processor;
-        everythingOn (processor.parameters);
+        everythingOn (processor.getParameterTree());
         processor.setRateAndBufferSizeDetails (rate, 512);
         processor.prepareToPlay (rate, 512);
         const auto signal = bench::makeDrumSignal (rate, 60.0);

@@ -1,35 +1,45 @@
 #include "Bench.h"
 
-#include "engine/QuorvelProcessor.h"
-#include "engine/dsp/CrusherModule.h"
-#include "engine/dsp/TransientModule.h"
+#include "engine/dsp/ModuleChain.h"
 
 #include <memory>
 
 namespace
 {
+using ChainSettings = quorvel::ModuleChain::Settings;
+
 struct ModuleSetup
 {
     const char* name;
-    std::function<void (juce::AudioProcessorValueTreeState&)> configure;
-    std::function<std::unique_ptr<quorvel::Module> (juce::AudioProcessorValueTreeState&)> make;
+    std::function<void (ChainSettings&)> configure;
+    std::function<std::unique_ptr<quorvel::Module> (const ChainSettings&)> make;
 };
 
 const ModuleSetup moduleSetups[] = {
     { "crusher (both reductions, low-pass)",
-      [] (juce::AudioProcessorValueTreeState& p)
+      [] (ChainSettings& s)
       {
-          bench::setParameter (p, "crushAmount", 100.0f);
-          bench::setParameter (p, "crushFilter", -40.0f);
+          s.crusher.amount = 100.0f;
+          s.crusher.filter = -40.0f;
       },
-      [] (juce::AudioProcessorValueTreeState& p) { return std::make_unique<quorvel::CrusherModule> (p); } },
+      [] (const ChainSettings& s)
+      {
+          auto module = std::make_unique<quorvel::CrusherModule>();
+          module->setSettings (s.crusher);
+          return std::unique_ptr<quorvel::Module> (std::move (module));
+      } },
     { "transient (attack +60 %, release -40 %)",
-      [] (juce::AudioProcessorValueTreeState& p)
+      [] (ChainSettings& s)
       {
-          bench::setParameter (p, "trAttack", 60.0f);
-          bench::setParameter (p, "trRelease", -40.0f);
+          s.transient.attack = 60.0f;
+          s.transient.release = -40.0f;
       },
-      [] (juce::AudioProcessorValueTreeState& p) { return std::make_unique<quorvel::TransientModule> (p); } },
+      [] (const ChainSettings& s)
+      {
+          auto module = std::make_unique<quorvel::TransientModule>();
+          module->setSettings (s.transient);
+          return std::unique_ptr<quorvel::Module> (std::move (module));
+      } },
 };
 
 std::string rateLabel (double sampleRate) { return juce::String (sampleRate / 1000.0, 1).toStdString() + " kHz, "; }
@@ -51,9 +61,9 @@ QUORVEL_BENCHMARK ("Modules alone, stereo drums in 512-sample blocks, best of fi
     {
         for (const double rate : rates)
         {
-            QuorvelProcessor processor;
-            setup.configure (processor.parameters);
-            auto module = setup.make (processor.parameters);
+            ChainSettings settings;
+            setup.configure (settings);
+            auto module = setup.make (settings);
             module->prepare ({ rate, (juce::uint32) blockSize, 2 });
 
             const auto signal = bench::makeDrumSignal (rate, seconds);
@@ -63,18 +73,19 @@ QUORVEL_BENCHMARK ("Modules alone, stereo drums in 512-sample blocks, best of fi
     }
 
     // The crusher's cutoffs redesigned every 16 samples: the filter swept back and forth every block.
-    QuorvelProcessor processor;
-    moduleSetups[0].configure (processor.parameters);
-    auto crusher = moduleSetups[0].make (processor.parameters);
-    crusher->prepare ({ 48000.0, (juce::uint32) blockSize, 2 });
+    ChainSettings settings;
+    moduleSetups[0].configure (settings);
+    quorvel::CrusherModule crusher;
+    crusher.setSettings (settings.crusher);
+    crusher.prepare ({ 48000.0, (juce::uint32) blockSize, 2 });
     const auto signal = bench::makeDrumSignal (48000.0, seconds);
     bool up = false;
     const double factor = bestOfFive (signal, 48000.0,
                                       [&] (auto& block)
                                       {
-                                          bench::setParameter (processor.parameters, "crushFilter",
-                                                               (up = ! up) ? 60.0f : -60.0f);
-                                          crusher->process (block);
+                                          settings.crusher.filter = (up = ! up) ? 60.0f : -60.0f;
+                                          crusher.setSettings (settings.crusher);
+                                          crusher.process (block);
                                       });
     reporter.realTimeFactor ("48.0 kHz, crusher with its filter gliding", factor);
 }
@@ -83,13 +94,13 @@ QUORVEL_BENCHMARK ("Module chain, stereo drums in 512-sample blocks, best of fiv
 {
     for (const double rate : rates)
     {
-        QuorvelProcessor processor;
+        ChainSettings settings;
         for (const auto& setup : moduleSetups)
-            setup.configure (processor.parameters);
-        for (const char* power : { "noiseOn", "satOn", "crushOn", "trOn" })
-            bench::setParameter (processor.parameters, power, 1.0f);
+            setup.configure (settings);
+        settings.power.fill (1.0f);
 
-        quorvel::ModuleChain chain (processor.parameters);
+        quorvel::ModuleChain chain;
+        chain.setSettings (settings);
         chain.prepare ({ rate, (juce::uint32) blockSize, 2 });
 
         const auto signal = bench::makeDrumSignal (rate, seconds);

@@ -29,11 +29,11 @@ QUORVEL_BENCHMARK ("Processor, 60 s of stereo drums in 512-sample blocks")
         { "defaults (every module off)", [] (QuorvelProcessor&) {} },
         { "gains, Link and Delta moving", [] (QuorvelProcessor& p)
           {
-              bench::setParameter (p.parameters, "inGain", 6.0f);
-              bench::setParameter (p.parameters, "ioLink", 1.0f);
-              bench::setParameter (p.parameters, "delta", 1.0f);
+              bench::setParameter (p.getParameterTree(), "inGain", 6.0f);
+              bench::setParameter (p.getParameterTree(), "ioLink", 1.0f);
+              bench::setParameter (p.getParameterTree(), "delta", 1.0f);
           } },
-        { "bypassed", [] (QuorvelProcessor& p) { bench::setParameter (p.parameters, "bypass", 1.0f); } },
+        { "bypassed", [] (QuorvelProcessor& p) { bench::setParameter (p.getParameterTree(), "bypass", 1.0f); } },
     };
 
     for (auto& c : configurations)

@@ -1,6 +1,5 @@
 #include "Bench.h"
 
-#include "engine/QuorvelProcessor.h"
 #include "engine/dsp/HalfBandOversampler.h"
 #include "engine/dsp/SaturationModule.h"
 
@@ -10,13 +9,12 @@ constexpr int blockSize = 512;
 
 double moduleRealTimeFactor (int type, double rate, const juce::AudioBuffer<float>& signal)
 {
-    // The processor only lends its parameter tree; the module runs alone.
-    QuorvelProcessor owner;
-    bench::setParameter (owner.parameters, "satOn", 1.0f);
-    bench::setParameter (owner.parameters, "satType", (float) type);
-    bench::setParameter (owner.parameters, "satDrive", 18.0f);
+    quorvel::SaturationModule::Settings settings;
+    settings.type = (float) type;
+    settings.drive = 18.0f;
 
-    quorvel::SaturationModule module (owner.parameters);
+    quorvel::SaturationModule module;
+    module.setSettings (settings);
     module.prepare ({ rate, (juce::uint32) blockSize, 2 });
     return bench::measureBlocks (signal, rate, blockSize, [&] (auto& block) { module.process (block); });
 }
@@ -68,8 +66,7 @@ QUORVEL_BENCHMARK ("Saturation module, 20 s of stereo drums in 512-sample blocks
     }
 
     // Nothing alive holds a 48 kHz table any more, so the first prepare measures it.
-    QuorvelProcessor owner;
-    quorvel::SaturationModule first (owner.parameters), second (owner.parameters);
+    quorvel::SaturationModule first, second;
     const juce::dsp::ProcessSpec spec { 48000.0, (juce::uint32) blockSize, 2 };
     reporter.duration ("prepare, measuring the gain table (2 x 546 bursts)", bench::timeCpu ([&] { first.prepare (spec); }));
     reporter.duration ("prepare, gain table shared", bench::timeCpu ([&] { second.prepare (spec); }));

@@ -20,13 +20,13 @@ void AutoGain::prepare (double rate, int chainLatency)
     sampleRate = rate;
     latency = chainLatency;
     follower.prepare (rate);
-    holdOff = (int) (rate * 0.03);
-    look = std::min ((int) (rate * 0.0005), latency);
-    maxHitLength = (int64_t) (rate * 1.5);
-    minHitSpacing = (int64_t) (rate * 0.02);
-    windowLength = (int64_t) (rate * 8.0);
-    windowCount = 0;
-    previousWindowPeak = currentWindowPeak = 0.0f;
+    analysis.holdOff = (int) (rate * 0.03);
+    analysis.look = std::min ((int) (rate * 0.0005), latency);
+    analysis.maxHitLength = (int64_t) (rate * 1.5);
+    analysis.minHitSpacing = (int64_t) (rate * 0.02);
+    analysis.windowLength = (int64_t) (rate * 8.0);
+    analysis.windowCount = 0;
+    analysis.previousWindowPeak = analysis.currentWindowPeak = 0.0f;
     kWeighting (inputWeighting, rate);
     kWeighting (outputWeighting, rate);
     applyCoefficient = onePole (rate, 0.0001);
@@ -35,8 +35,8 @@ void AutoGain::prepare (double rate, int chainLatency)
     smoothedInputEnergy = smoothedOutputEnergy = 0.0;
     correction = 1.0f;
     gainAtEvaluation = modelGainSmoothed = targetGain;
-    hitLevel = 0.5f;
-    hitLength = 0.125;
+    analysis.hitLevel = 0.5f;
+    analysis.hitLength = 0.125;
     reset();
 }
 
@@ -45,13 +45,13 @@ void AutoGain::reset()
     follower.reset();
     inputWeighting.clear();
     outputWeighting.clear();
-    armed = true;
-    sinceOnset = 0;
-    inputCount = outputCount = 0;
-    lastHitStart = lastEvaluation = 0;
-    evaluationDue = -1;
-    inputEnergy = outputEnergy = previousHitEnergy = 0.0;
-    runningPeak = 0.0f;
+    analysis.armed = true;
+    analysis.sinceOnset = 0;
+    analysis.inputCount = outputCount = 0;
+    analysis.lastHitStart = lastEvaluation = 0;
+    analysis.evaluationDue = -1;
+    analysis.inputEnergy = outputEnergy = analysis.previousHitEnergy = 0.0;
+    analysis.runningPeak = 0.0f;
     modelGainSmoothed = targetGain;
     appliedGain = enabled ? limited (targetGain * correction) : 1.0f;
 }
@@ -85,63 +85,63 @@ void AutoGain::analyseInput (const juce::AudioBuffer<float>& buffer) noexcept
 
         follower.process (peak);
         // Counted only as far as the hold-off, so that a long silence cannot overflow it.
-        if (sinceOnset <= holdOff)
-            ++sinceOnset;
+        if (analysis.sinceOnset <= analysis.holdOff)
+            ++analysis.sinceOnset;
 
         bool onset = false;
-        if (armed)
+        if (analysis.armed)
         {
             if (follower.fast > onsetFloor && follower.fast > 2.0f * follower.slow)
             {
                 onset = true;
-                armed = false;
-                sinceOnset = 0;
+                analysis.armed = false;
+                analysis.sinceOnset = 0;
             }
         }
-        else if ((follower.fast < 1.2f * follower.slow || follower.fast < onsetFloor) && sinceOnset > holdOff)
+        else if ((follower.fast < 1.2f * follower.slow || follower.fast < onsetFloor) && analysis.sinceOnset > analysis.holdOff)
         {
-            armed = true;
+            analysis.armed = true;
         }
 
-        const int64_t elapsed = inputCount - lastHitStart;
-        if (((onset && elapsed >= minHitSpacing) || elapsed >= maxHitLength) && evaluationDue < 0)
+        const int64_t elapsed = analysis.inputCount - analysis.lastHitStart;
+        if (((onset && elapsed >= analysis.minHitSpacing) || elapsed >= analysis.maxHitLength) && analysis.evaluationDue < 0)
             finishHit (onset, elapsed);
 
-        if (++windowCount >= windowLength)
+        if (++analysis.windowCount >= analysis.windowLength)
         {
-            windowCount = 0;
-            previousWindowPeak = currentWindowPeak;
-            currentWindowPeak = 0.0f;
+            analysis.windowCount = 0;
+            analysis.previousWindowPeak = analysis.currentWindowPeak;
+            analysis.currentWindowPeak = 0.0f;
         }
 
-        inputEnergy += sumSquares / divisor;
-        runningPeak = std::max (runningPeak, peak);
-        ++inputCount;
+        analysis.inputEnergy += sumSquares / divisor;
+        analysis.runningPeak = std::max (analysis.runningPeak, peak);
+        ++analysis.inputCount;
     }
 }
 
 void AutoGain::finishHit (bool atOnset, int64_t elapsed) noexcept
 {
     // A hit quieter than a mean square of 1e-7 over 20 ms is silence and moves neither figure.
-    if (inputEnergy > (double) minHitSpacing * 1e-7)
+    if (analysis.inputEnergy > (double) analysis.minHitSpacing * 1e-7)
     {
-        currentWindowPeak = std::max (currentWindowPeak, runningPeak);
-        hitLevel = std::max (currentWindowPeak, previousWindowPeak);
+        analysis.currentWindowPeak = std::max (analysis.currentWindowPeak, analysis.runningPeak);
+        analysis.hitLevel = std::max (analysis.currentWindowPeak, analysis.previousWindowPeak);
         if (atOnset)
-            hitLength += 0.25 * ((double) elapsed / sampleRate - hitLength);
+            analysis.hitLength += 0.25 * ((double) elapsed / sampleRate - analysis.hitLength);
     }
 
-    previousHitEnergy = inputEnergy;
-    inputEnergy = 0.0;
-    runningPeak = 0.0f;
-    lastHitStart = inputCount;
-    evaluationDue = inputCount + latency - look;
+    analysis.previousHitEnergy = analysis.inputEnergy;
+    analysis.inputEnergy = 0.0;
+    analysis.runningPeak = 0.0f;
+    analysis.lastHitStart = analysis.inputCount;
+    analysis.evaluationDue = analysis.inputCount + latency - analysis.look;
 }
 
 void AutoGain::evaluateHit() noexcept
 {
-    const double floor = (double) minHitSpacing * 1e-7;
-    if (previousHitEnergy > floor && outputEnergy > floor)
+    const double floor = (double) analysis.minHitSpacing * 1e-7;
+    if (analysis.previousHitEnergy > floor && outputEnergy > floor)
     {
         // Evidence fades over 8 s and with any movement of the model gain; a hit heard across a move of
         // more than 1 dB says nothing about the gain and is left out.
@@ -149,14 +149,14 @@ void AutoGain::evaluateHit() noexcept
         const double decay = std::exp (-(double) (outputCount - lastEvaluation) / (8.0 * sampleRate)
                                        - std::abs (movedDb) / 6.0);
         const bool keep = std::abs (movedDb) <= 1.0;
-        smoothedInputEnergy = decay * smoothedInputEnergy + (keep ? previousHitEnergy : 0.0);
+        smoothedInputEnergy = decay * smoothedInputEnergy + (keep ? analysis.previousHitEnergy : 0.0);
         smoothedOutputEnergy = decay * smoothedOutputEnergy + (keep ? outputEnergy : 0.0);
         if (smoothedInputEnergy > 0.0 && smoothedOutputEnergy > 0.0)
             correction = std::clamp ((float) std::sqrt (smoothedInputEnergy / smoothedOutputEnergy), 0.251f, 3.98f);
     }
 
     outputEnergy = 0.0;
-    evaluationDue = -1;
+    analysis.evaluationDue = -1;
     lastEvaluation = outputCount;
     gainAtEvaluation = modelGainSmoothed;
 }
@@ -172,7 +172,7 @@ void AutoGain::process (juce::AudioBuffer<float>& buffer) noexcept
 
     for (int j = 0; j < numSamples; ++j)
     {
-        if (evaluationDue >= 0 && outputCount >= evaluationDue)
+        if (analysis.evaluationDue >= 0 && outputCount >= analysis.evaluationDue)
             evaluateHit();
 
         modelGainSmoothed = targetGain + (modelGainSmoothed - targetGain) * glide;

@@ -29,19 +29,11 @@ namespace
     }
 } // namespace
 
-TransientModule::TransientModule (juce::AudioProcessorValueTreeState& parameters)
-    : Module (parameters, "trOn"),
-      attack (parameters.getRawParameterValue ("trAttack")),
-      release (parameters.getRawParameterValue ("trRelease"))
-{
-    jassert (attack != nullptr && release != nullptr);
-}
-
 void TransientModule::setTargets() noexcept
 {
-    const float scale = intensity->load (std::memory_order_relaxed) / 100.0f;
-    attackAmount.setTargetValue (attack->load (std::memory_order_relaxed) / 100.0f * scale);
-    releaseAmount.setTargetValue (release->load (std::memory_order_relaxed) / 100.0f * scale);
+    const float scale = intensity / 100.0f;
+    attackAmount.setTargetValue (settings.attack / 100.0f * scale);
+    releaseAmount.setTargetValue (settings.release / 100.0f * scale);
 }
 
 void TransientModule::prepare (const juce::dsp::ProcessSpec& spec)

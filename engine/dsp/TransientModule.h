@@ -12,7 +12,17 @@ namespace quorvel
 class TransientModule final : public Module
 {
 public:
-    explicit TransientModule (juce::AudioProcessorValueTreeState& parameters);
+    /** The controls in percent, -100..100. */
+    struct Settings
+    {
+        float attack = 0.0f;
+        float release = 0.0f;
+    };
+
+    TransientModule() = default;
+
+    /** Takes the controls that the next block ramps to. */
+    void setSettings (const Settings& newSettings) noexcept { settings = newSettings; }
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     /** Clears the look-ahead, the follower and the hit history; the parameter ramps keep their values. */
@@ -23,8 +33,7 @@ public:
 private:
     void setTargets() noexcept;
 
-    std::atomic<float>* attack = nullptr;
-    std::atomic<float>* release = nullptr;
+    Settings settings;
 
     double sampleRate = 44100.0;
     int lookahead = 22;

@@ -54,12 +54,12 @@ TEST (AutoGainCorrection, LiveHitsCorrectWhatTheModelMisses)
     {
         SCOPED_TRACE (c.name);
         AutoGain gain;
-        gain.enabled = true;
-        gain.targetGain = c.modelGain;
+        gain.setEnabled (true);
+        gain.setModelTarget (c.modelGain, true);
         gain.prepare (rate, 0);
 
         const auto output = run (gain, c.input, juce::Decibels::decibelsToGain (c.chainDb));
-        EXPECT_NEAR (decibels (gain.correction), c.correctionDb, 0.1);
+        EXPECT_NEAR (decibels (gain.getCorrection()), c.correctionDb, 0.1);
 
         const int from = samplesFor (2.0, rate), length = samplesFor (1.0, rate);
         const double inputLevel = rms (c.input.getReadPointer (0) + from, length);
@@ -73,20 +73,20 @@ TEST (AutoGainCorrection, LiveHitsCorrectWhatTheModelMisses)
 TEST (AutoGainCorrection, OffGlidesToUnityAndResetStartsFromTheTarget)
 {
     AutoGain gain;
-    gain.targetGain = 0.25f;
-    gain.enabled = true;
+    gain.setModelTarget (0.25f, true);
+    gain.setEnabled (true);
     gain.prepare (rate, 0);
-    EXPECT_FLOAT_EQ (gain.appliedGain, 0.25f);
+    EXPECT_FLOAT_EQ (gain.getAppliedGain(), 0.25f);
 
-    gain.enabled = false;
+    gain.setEnabled (false);
     auto block = makeSilence (2, samplesFor (0.001, rate));
     gain.process (block);
-    EXPECT_NEAR (gain.appliedGain, 1.0f, 1e-4f);
+    EXPECT_NEAR (gain.getAppliedGain(), 1.0f, 1e-4f);
 
     gain.reset();
-    EXPECT_EQ (gain.appliedGain, 1.0f);
-    gain.enabled = true;
-    gain.targetGain = 8.0f; // beyond +12 dB: the applied gain is held there
+    EXPECT_EQ (gain.getAppliedGain(), 1.0f);
+    gain.setEnabled (true);
+    gain.setModelTarget (8.0f, true); // beyond +12 dB: the applied gain is held there
     gain.reset();
-    EXPECT_FLOAT_EQ (gain.appliedGain, AutoGain::highestGain);
+    EXPECT_FLOAT_EQ (gain.getAppliedGain(), AutoGain::highestGain);
 }

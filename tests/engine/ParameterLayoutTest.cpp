@@ -27,7 +27,7 @@ struct Layout : ::testing::Test
 
     juce::RangedAudioParameter& parameter (const juce::String& id)
     {
-        auto* p = processor.parameters.getParameter (id);
+        auto* p = processor.getParameterTree().getParameter (id);
         if (p == nullptr)
             throw std::runtime_error (("no parameter " + id).toStdString());
         return *p;
@@ -146,6 +146,6 @@ TEST_F (Layout, Defaults)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.id);
-        EXPECT_NEAR (processor.parameters.getRawParameterValue (c.id)->load(), c.value, 1e-3f);
+        EXPECT_NEAR (processor.getParameterTree().getRawParameterValue (c.id)->load(), c.value, 1e-3f);
     }
 }

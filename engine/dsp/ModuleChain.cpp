@@ -1,9 +1,4 @@
-#include "engine/ModuleChain.h"
-
-#include "engine/dsp/CrusherModule.h"
-#include "engine/dsp/NoiseModule.h"
-#include "engine/dsp/SaturationModule.h"
-#include "engine/dsp/TransientModule.h"
+#include "engine/dsp/ModuleChain.h"
 
 namespace quorvel
 {
@@ -22,15 +17,18 @@ namespace
     }
 } // namespace
 
-ModuleChain::ModuleChain (juce::AudioProcessorValueTreeState& parameters)
-{
-    modules[0] = std::make_unique<NoiseModule> (parameters);
-    modules[1] = std::make_unique<SaturationModule> (parameters);
-    modules[2] = std::make_unique<CrusherModule> (parameters);
-    modules[3] = std::make_unique<TransientModule> (parameters);
-}
+ModuleChain::ModuleChain() = default;
 
-ModuleChain::~ModuleChain() = default;
+void ModuleChain::setSettings (const Settings& settings) noexcept
+{
+    power = settings.power;
+    for (auto* module : modules)
+        module->setIntensity (settings.intensity);
+    noise.setSettings (settings.noise);
+    saturation.setSettings (settings.saturation);
+    crusher.setSettings (settings.crusher);
+    transient.setSettings (settings.transient);
+}
 
 void ModuleChain::prepare (const juce::dsp::ProcessSpec& spec)
 {
@@ -56,7 +54,7 @@ void ModuleChain::prepare (const juce::dsp::ProcessSpec& spec)
         }
 
         ramps[i].reset ((int) std::floor (0.01 * spec.sampleRate));
-        ramps[i].setCurrentAndTargetValue (modules[i]->power->load() >= 0.5f ? 1.0f : 0.0f);
+        ramps[i].setCurrentAndTargetValue (power[i] >= 0.5f ? 1.0f : 0.0f);
     }
 }
 
@@ -126,7 +124,7 @@ void ModuleChain::processModule (int index, juce::AudioBuffer<float>& buffer) no
     const int channels = juce::jmin (buffer.getNumChannels(), dry.getNumChannels());
 
     const bool wasFullyOff = ! ramp.isSmoothing() && ramp.getCurrentValue() == 0.0f;
-    ramp.setTargetValue (module.power->load (std::memory_order_relaxed) >= 0.5f ? 1.0f : 0.0f);
+    ramp.setTargetValue (power[(size_t) index] >= 0.5f ? 1.0f : 0.0f);
 
     const bool moving = ramp.isSmoothing();
     const bool fullyOn = ! moving && ramp.getCurrentValue() == 1.0f;
