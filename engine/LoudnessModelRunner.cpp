@@ -52,8 +52,7 @@ void LoudnessModelRunner::prepare (double sampleRate)
     const int ticket = requested.load (std::memory_order_relaxed);
     threadGain.store (gain, std::memory_order_relaxed);
     answered.store (ticket, std::memory_order_release);
-    offlineGain = gain;
-    offlineAnswered = ticket;
+    offlineAnswer = { ticket, gain };
 
     start();
 }
@@ -73,20 +72,19 @@ void LoudnessModelRunner::request (int ticket, float level, float length, const 
 
     if (isOffline())
     {
-        offlineGain = audioModel.measure (makeRequest (settings, runOrder, level, length));
-        offlineAnswered = ticket;
+        offlineAnswer = { ticket, audioModel.measure (makeRequest (settings, runOrder, level, length)) };
         measurementCount.fetch_add (1, std::memory_order_relaxed);
     }
 }
 
-int LoudnessModelRunner::getAnsweredTicket() const noexcept
+LoudnessModelRunner::Answer LoudnessModelRunner::getAnswer() const noexcept
 {
-    return isOffline() ? offlineAnswered : answered.load (std::memory_order_acquire);
-}
+    if (isOffline())
+        return offlineAnswer;
 
-float LoudnessModelRunner::getGain() const noexcept
-{
-    return isOffline() ? offlineGain : threadGain.load (std::memory_order_relaxed);
+    const Answer fromThread { answered.load (std::memory_order_acquire), threadGain.load (std::memory_order_relaxed) };
+    // A signed difference, so that the tickets may wrap.
+    return (int) ((unsigned) fromThread.ticket - (unsigned) offlineAnswer.ticket) > 0 ? fromThread : offlineAnswer;
 }
 
 void LoudnessModelRunner::run()

@@ -14,7 +14,9 @@ namespace quorvel
 
     Each side owns its own model, so neither ever waits for the other: the audio thread publishes a
     request (hits, order, ticket) and the thread answers with the gain and the ticket it measured for.
-    Offline, the audio thread measures itself and the thread leaves requests alone. */
+    Offline, the audio thread measures itself, the thread leaves requests alone and only the audio
+    thread's answers count; in real time the newer answer of the two counts, so that an offline answer
+    serves until the thread has a newer one. */
 class LoudnessModelRunner : private juce::Thread
 {
 public:
@@ -47,9 +49,17 @@ public:
 
     /** The newest ticket asked for. */
     int getRequestedTicket() const noexcept { return requested.load (std::memory_order_relaxed); }
-    /** The newest ticket answered in the current mode, and the gain it gave. */
-    int getAnsweredTicket() const noexcept;
-    float getGain() const noexcept;
+    /** A measurement's ticket and the gain it gave. */
+    struct Answer
+    {
+        int ticket = 0;
+        float gain = 1.0f;
+    };
+
+    /** The newest answer that counts in the current mode. */
+    Answer getAnswer() const noexcept;
+    int getAnsweredTicket() const noexcept { return getAnswer().ticket; }
+    float getGain() const noexcept { return getAnswer().gain; }
 
     //==============================================================================
     /** Measurements made since construction, on either side. */
@@ -80,9 +90,8 @@ private:
     std::atomic<float> threadGain { 1.0f };
 
     std::atomic<bool> offline { false };
-    // The audio thread's own answer while offline.
-    int offlineAnswered = 0;
-    float offlineGain = 1.0f;
+    // The audio thread's own newest answer.
+    Answer offlineAnswer;
 
     std::atomic<int> measurementCount { 0 };
 

@@ -143,8 +143,9 @@ void QuorvelProcessor::updateAutoGain (int numSamples) noexcept
     if (! block.enabled)
         return;
 
-    const bool fast = autoGainController.followsFast (loudness.getAnsweredTicket());
-    autoGain.setModelTarget (quorvel::AutoGain::limited (loudness.getGain()), fast);
+    const auto answer = loudness.getAnswer();
+    const bool fast = autoGainController.followsFast (answer.ticket);
+    autoGain.setModelTarget (quorvel::AutoGain::limited (answer.gain), fast);
 }
 
 void QuorvelProcessor::updateBarPhase (int numSamples) noexcept

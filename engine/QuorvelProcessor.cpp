@@ -103,8 +103,6 @@ void QuorvelProcessor::reset()
     deltaDelay.reset();
 }
 
-juce::AudioProcessorEditor* QuorvelProcessor::createEditor() { return new juce::GenericAudioProcessorEditor (*this); }
-
 void QuorvelProcessor::applySettings() noexcept
 {
     inputEq.setSettings (settings.sound.inputEq);

@@ -37,6 +37,8 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     juce::AudioProcessorParameter* getBypassParameter() const override { return bypassParameter; }
 
+    /** Defined apart from the engine (EditorEntry.cpp), in the plug-in and the programs that make a
+        processor, so that the engine needs nothing of the editor. */
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
