@@ -163,25 +163,12 @@ void QuorvelProcessor::applyDelta (juce::AudioBuffer<float>& buffer) noexcept
     const int n = buffer.getNumSamples();
     const int channels = juce::jmin (buffer.getNumChannels(), deltaDry.getNumChannels());
 
-    deltaRamp.setTargetValue (settings.delta >= 0.5f ? 1.0f : 0.0f);
+    deltaFade.setTarget (settings.delta >= 0.5f);
     // Without latency the delay is the identity, and prepare clears it whenever the latency changes.
     if (latency >= 1)
         delayInPlace (deltaDelay, deltaDry, channels, n);
 
-    if (deltaRamp.isSmoothing())
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            const float w = deltaRamp.getNextValue();
-            for (int c = 0; c < channels; ++c)
-                buffer.setSample (c, i, buffer.getSample (c, i) - w * deltaDry.getSample (c, i));
-        }
-    }
-    else if (deltaRamp.getCurrentValue() == 1.0f)
-    {
-        for (int c = 0; c < channels; ++c)
-            buffer.addFrom (c, 0, deltaDry, c, 0, n, -1.0f);
-    }
+    deltaFade.subtractOther (buffer, deltaDry, channels, n);
 }
 
 void QuorvelProcessor::applyBypass (juce::AudioBuffer<float>& buffer) noexcept
@@ -192,23 +179,6 @@ void QuorvelProcessor::applyBypass (juce::AudioBuffer<float>& buffer) noexcept
     if (latency >= 1)
         delayInPlace (bypassDelay, bypassDry, channels, n);
 
-    bypassRamp.setTargetValue (settings.bypass >= 0.5f ? 1.0f : 0.0f);
-
-    if (bypassRamp.isSmoothing())
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            const float r = bypassRamp.getNextValue();
-            for (int c = 0; c < channels; ++c)
-            {
-                const float wet = buffer.getSample (c, i);
-                buffer.setSample (c, i, wet + (bypassDry.getSample (c, i) - wet) * r);
-            }
-        }
-    }
-    else if (bypassRamp.getCurrentValue() == 1.0f)
-    {
-        for (int c = 0; c < channels; ++c)
-            buffer.copyFrom (c, 0, bypassDry, c, 0, n);
-    }
+    bypassFade.setTarget (settings.bypass >= 0.5f);
+    bypassFade.fadeToOther (buffer, bypassDry, channels, n);
 }

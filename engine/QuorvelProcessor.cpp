@@ -66,10 +66,8 @@ void QuorvelProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
             delay->prepare ((int) channels, maximumDryDelay);
 
     const int rampSteps = (int) std::floor (0.02 * sampleRate);
-    deltaRamp.reset (rampSteps);
-    deltaRamp.setCurrentAndTargetValue (settings.delta >= 0.5f ? 1.0f : 0.0f);
-    bypassRamp.reset (rampSteps);
-    bypassRamp.setCurrentAndTargetValue (settings.bypass >= 0.5f ? 1.0f : 0.0f);
+    deltaFade.reset (rampSteps, settings.delta >= 0.5f);
+    bypassFade.reset (rampSteps, settings.bypass >= 0.5f);
 
     latency = moduleChain.getTotalLatency();
 

@@ -6,6 +6,7 @@
 #include "engine/LoudnessModelRunner.h"
 #include "engine/ParameterBinder.h"
 #include "engine/dsp/AutoGain.h"
+#include "engine/dsp/CrossFade.h"
 #include "engine/dsp/EqStage.h"
 #include "engine/dsp/IntegerDelay.h"
 #include "engine/dsp/ModuleChain.h"
@@ -147,10 +148,10 @@ private:
     static constexpr int maximumDryDelay = 1024;
     juce::AudioBuffer<float> bypassDry;
     quorvel::IntegerDelay bypassDelay;
-    juce::SmoothedValue<float> bypassRamp;
+    quorvel::CrossFade bypassFade;
     juce::AudioBuffer<float> deltaDry;
     quorvel::IntegerDelay deltaDelay;
-    juce::SmoothedValue<float> deltaRamp;
+    quorvel::CrossFade deltaFade;
 
     int latency = 0;
     int maximumBlockSize = 0;

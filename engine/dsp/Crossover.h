@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <cmath>
 
 namespace quorvel
@@ -16,7 +18,7 @@ struct Crossover
     /** Coefficients for a corner frequency at a sample rate; the state is kept. */
     void setCorner (double frequency, double sampleRate) noexcept
     {
-        const double g = std::tan (3.14159265358979323846 * frequency / sampleRate);
+        const double g = std::tan (juce::MathConstants<double>::pi * frequency / sampleRate);
         a1 = (float) (1.0 / (1.0 + g * (g + k)));
         a2 = (float) g * a1;
         a3 = (float) g * a2;
@@ -30,7 +32,7 @@ struct Crossover
     /** The two high-pass stages on x. */
     float highPass (float x) noexcept { return highStage (high2, highStage (high1, x)); }
 
-    static constexpr float k = 1.41421356237309515f;
+    static constexpr float k = juce::MathConstants<float>::sqrt2;
     float a1 = 0.0f, a2 = 0.0f, a3 = 0.0f;
     Stage low1, low2, high1, high2;
 

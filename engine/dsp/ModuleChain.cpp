@@ -53,8 +53,7 @@ void ModuleChain::prepare (const juce::dsp::ProcessSpec& spec)
             delays[i].setDelay (latencies[i]);
         }
 
-        ramps[i].reset ((int) std::floor (0.01 * spec.sampleRate));
-        ramps[i].setCurrentAndTargetValue (power[i] >= 0.5f ? 1.0f : 0.0f);
+        fades[i].reset ((int) std::floor (0.01 * spec.sampleRate), power[i] >= 0.5f);
     }
 }
 
@@ -118,17 +117,16 @@ void ModuleChain::process (juce::AudioBuffer<float>& buffer) noexcept
 void ModuleChain::processModule (int index, juce::AudioBuffer<float>& buffer) noexcept
 {
     auto& module = *modules[(size_t) index];
-    auto& ramp = ramps[(size_t) index];
+    auto& fade = fades[(size_t) index];
     const int latency = latencies[(size_t) index];
     const int n = buffer.getNumSamples();
     const int channels = juce::jmin (buffer.getNumChannels(), dry.getNumChannels());
 
-    const bool wasFullyOff = ! ramp.isSmoothing() && ramp.getCurrentValue() == 0.0f;
-    ramp.setTargetValue (power[(size_t) index] >= 0.5f ? 1.0f : 0.0f);
+    const bool wasFullyOff = fade.isOff();
+    fade.setTarget (power[(size_t) index] >= 0.5f);
 
-    const bool moving = ramp.isSmoothing();
-    const bool fullyOn = ! moving && ramp.getCurrentValue() == 1.0f;
-    const bool fullyOff = ! moving && ramp.getCurrentValue() == 0.0f;
+    const bool fullyOn = fade.isOn();
+    const bool fullyOff = fade.isOff();
 
     // A module coming back from fully off starts from clean state, not from whatever it held.
     if (wasFullyOff && ! fullyOff)
@@ -163,17 +161,6 @@ void ModuleChain::processModule (int index, juce::AudioBuffer<float>& buffer) no
             delay.process (c, dry.getWritePointer (c), n);
 
     module.process (buffer);
-    if (fullyOn)
-        return;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float r = ramp.getNextValue();
-        for (int c = 0; c < channels; ++c)
-        {
-            const float d = dry.getSample (c, i);
-            buffer.setSample (c, i, (buffer.getSample (c, i) - d) * r + d);
-        }
-    }
+    fade.fadeInSignal (buffer, dry, channels, n);
 }
 } // namespace quorvel

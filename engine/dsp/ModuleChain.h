@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/CrossFade.h"
 #include "engine/dsp/CrusherModule.h"
 #include "engine/dsp/IntegerDelay.h"
 #include "engine/dsp/ModuleOrder.h"
@@ -81,7 +82,7 @@ private:
 
     ScopeTap moduleTap;
 
-    std::array<juce::SmoothedValue<float>, numModules> ramps;
+    std::array<CrossFade, numModules> fades;
     std::array<IntegerDelay, numModules> delays;
     std::array<int, numModules> latencies {};
     juce::AudioBuffer<float> dry;

@@ -50,7 +50,7 @@ namespace
             if (child.getType() != stateIds::param || ! isEqQId (child.getProperty (stateIds::id).toString()))
                 continue;
 
-            const double scaled = valueOf (child) * 1.4142135623730951;
+            const double scaled = valueOf (child) * juce::MathConstants<double>::sqrt2;
             child.setProperty (stateIds::value, scaled < 18.0 ? scaled : 18.0, nullptr); // NaN gives 18
         }
         copy.setProperty (stateIds::eqQScale, 2, nullptr);
