@@ -3,6 +3,8 @@
 #include "engine/dsp/IntegerDelay.h"
 #include "engine/dsp/Module.h"
 #include "engine/dsp/EnvelopeFollower.h"
+#include "engine/dsp/TransientDetector.h"
+#include "engine/dsp/TransientEnvelope.h"
 
 namespace quorvel
 {
@@ -32,6 +34,8 @@ public:
 
 private:
     void setTargets() noexcept;
+    /** The gain for sample i of the undelayed input, from every stage of the detection. */
+    float nextGain (const float* const* data, int channels, int i) noexcept;
 
     Settings settings;
 
@@ -40,28 +44,8 @@ private:
     IntegerDelay delay;
 
     EnvelopeFollower follower;
-    bool armed = true;
-    bool decayMeasured = false;
-    /** Fast over slow envelope at the previous sample (1 when below the floor). */
-    float previousJump = 1.0f;
-    float sinceOnset = 1.0e9f, sinceJump = 1.0e9f;
-    float hitPeak = 0.0f, attackPeak = 0.0f;
-    /** A re-arm that happened inside a tail: a new onset must rise above twice this level. */
-    float rearmLevel = 0.0f;
-    float decayTime = 4410.0f;
-    float attackSamples = 13.23f, holdSamples = 132.3f, minGap = 661.5f;
-
-    enum State
-    {
-        idle,
-        attacking,
-        holding,
-        decaying
-    };
-    int state = idle;
-    float stateCount = 0.0f;
-    float envelope = 0.0f, envelopeStart = 0.0f;
-    float attackWeight = 0.0f;
+    TransientDetector detector;
+    TransientEnvelope envelope;
     float gainCoefficient = 0.0f;
     float smoothedGainDb = 0.0f;
 
