@@ -6,8 +6,10 @@ find_package(PkgConfig REQUIRED)
 if(NOT WIN32)
     # Debian's JUCE has its bundled codecs and image libraries removed: use the system's.
     pkg_check_modules(QUORVEL_SYSTEM_LIBS REQUIRED IMPORTED_TARGET flac libpng libjpeg zlib)
+    set(QUORVEL_FRAMEWORK_SYSTEM_LIBS PkgConfig::QUORVEL_SYSTEM_LIBS)
 else()
     include(${CMAKE_CURRENT_LIST_DIR}/WindowsCodecs.cmake)
+    set(QUORVEL_FRAMEWORK_SYSTEM_LIBS quorvel_windows_codecs)
 endif()
 
 function(quorvel_add_juce_library target)
@@ -31,6 +33,66 @@ function(quorvel_add_juce_library target)
     else()
         target_link_libraries(${target} PUBLIC quorvel_windows_codecs)
     endif()
+    if(QUORVEL_SANITIZE MATCHES "undefined")
+        # The framework's FLAC reader shifts negative samples left, which C++17 leaves undefined but every
+        # compiler we build with does as intended; our own sources keep the check.
+        target_compile_options(${target} PRIVATE -fno-sanitize=shift-base)
+    endif()
+endfunction()
+
+# The folder that holds the framework's modules, to tell a module dependency from anything else.
+get_target_property(QUORVEL_JUCE_MODULES_DIR juce::juce_core INTERFACE_INCLUDE_DIRECTORIES)
+
+# An include root holding only the given modules (links into the framework's folder), so that a source
+# compiled against it cannot reach any other module.
+function(quorvel_make_module_root root)
+    file(MAKE_DIRECTORY "${root}")
+    foreach(module IN LISTS ARGN)
+        if(NOT EXISTS "${root}/${module}")
+            file(CREATE_LINK "${QUORVEL_JUCE_MODULES_DIR}/${module}" "${root}/${module}" SYMBOLIC)
+        endif()
+    endforeach()
+endfunction()
+
+# One part of the framework, compiled once: the given modules' own sources, without the modules they
+# depend on (another part compiles those and is linked through LINK). Every part is compiled with the
+# definitions of every module in ALL_MODULES, so that the parts agree on what is available.
+function(quorvel_add_juce_part target)
+    cmake_parse_arguments(ARG "" "INCLUDE_ROOT" "MODULES;ALL_MODULES;LINK" ${ARGN})
+    add_library(${target} STATIC)
+
+    foreach(module IN LISTS ARG_MODULES)
+        get_target_property(sources juce::${module} INTERFACE_SOURCES)
+        target_sources(${target} PRIVATE ${sources})
+
+        # Header folders and system libraries the module needs; its module dependencies are left out.
+        get_target_property(links juce::${module} INTERFACE_LINK_LIBRARIES)
+        foreach(link IN LISTS links)
+            string(REGEX REPLACE "^juce::" "" name "${link}")
+            if(IS_DIRECTORY "${QUORVEL_JUCE_MODULES_DIR}/${name}")
+                continue()
+            elseif(TARGET juce::${name})
+                target_link_libraries(${target} PUBLIC juce::${name})
+            else()
+                target_link_libraries(${target} PUBLIC ${link})
+            endif()
+        endforeach()
+    endforeach()
+
+    foreach(module IN LISTS ARG_ALL_MODULES)
+        get_target_property(definitions juce::${module} INTERFACE_COMPILE_DEFINITIONS)
+        target_compile_definitions(${target} PUBLIC ${definitions})
+    endforeach()
+    target_compile_definitions(${target} PUBLIC
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_USE_OGGVORBIS=0
+        JUCE_USE_FLAC=1)
+    target_include_directories(${target} PUBLIC "${ARG_INCLUDE_ROOT}")
+    target_link_libraries(${target} PUBLIC juce::juce_recommended_config_flags ${ARG_LINK})
+
     if(QUORVEL_SANITIZE MATCHES "undefined")
         # The framework's FLAC reader shifts negative samples left, which C++17 leaves undefined but every
         # compiler we build with does as intended; our own sources keep the check.
