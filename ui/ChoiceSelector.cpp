@@ -3,6 +3,7 @@
 #include "ui/DrawingHelpers.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
+#include "ui/ParameterGesture.h"
 #include "ui/PopupMenus.h"
 
 namespace quorvel::ui
@@ -92,7 +93,7 @@ void ChoiceSelector::updateHoverIndex (float x)
 void ChoiceSelector::select (int index)
 {
     if (juce::isPositiveAndBelow (index, items.size()))
-        attachment.setValueAsCompleteGesture ((float) index);
+        setValueAsGesture (attachment, (float) index);
 }
 
 void ChoiceSelector::mouseMove (const juce::MouseEvent& e)

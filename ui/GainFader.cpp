@@ -5,7 +5,9 @@
 #include "ui/DrawingHelpers.h"
 #include "ui/FaderGeometry.h"
 #include "ui/Fonts.h"
+#include "ui/HostMenu.h"
 #include "ui/Palette.h"
+#include "ui/ParameterGesture.h"
 
 #include <cmath>
 
@@ -74,17 +76,15 @@ float GainFader::getShownDb() const
 
 void GainFader::setShownDb (float shownDb, bool partOfDrag)
 {
-    float db = fromDisplay ? fromDisplay (shownDb) : shownDb;
-    if (! std::isfinite (db))
-        return;
-
+    const float db = fromDisplay ? fromDisplay (shownDb) : shownDb;
     const auto& range = parameter.getNormalisableRange();
-    db = juce::jlimit (range.start, range.end, db);
+    // A NaN passes the clamp unchanged, and the gesture helpers then refuse it.
+    const float clamped = juce::jlimit (range.start, range.end, db);
 
     if (partOfDrag)
-        attachment.setValueAsPartOfGesture (db);
+        setValueInGesture (attachment, clamped);
     else
-        attachment.setValueAsCompleteGesture (db);
+        setValueAsGesture (attachment, clamped);
 }
 
 float GainFader::normalisedOf (float db) const
@@ -119,9 +119,10 @@ void GainFader::mouseDown (const juce::MouseEvent& e)
 {
     endDrag();
 
-    if (e.mods.isRightButtonDown())
+    if (e.mods.isPopupMenu())
     {
-        openTextEntry();
+        if (! showHostMenu (*this, parameter.getParameterID()))
+            openTextEntry();
         return;
     }
 

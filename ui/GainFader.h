@@ -31,7 +31,7 @@ public:
     /** The parameter's value in dB, as shown. */
     float getShownDb() const;
     /** Writes a shown value, clamped to the parameter's range: as part of the running drag gesture, or
-        as one complete gesture. A value that is not a finite number writes nothing. */
+        as one complete gesture. A NaN writes nothing. */
     void setShownDb (float shownDb, bool partOfDrag);
 
     /** Opens the text entry over the readout, holding the current value. */
