@@ -17,6 +17,14 @@ juce::Font pillFont (bool keepCase) { return keepCase ? makeTextFont() : makeFon
 constexpr float pillPadding = 24.0f;
 } // namespace
 
+juce::PopupMenu makeChoiceMenu (const juce::StringArray& items, int selectedIndex)
+{
+    juce::PopupMenu menu;
+    for (int i = 0; i < items.size(); ++i)
+        menu.addItem (i + 1, items[i], true, i == selectedIndex);
+    return menu;
+}
+
 ChoiceSelector::ChoiceSelector (juce::RangedAudioParameter& parameter, juce::Colour colourIn)
     : hover (*this, 0.12),
       items (parameter.getAllValueStrings()),
@@ -133,10 +141,7 @@ void ChoiceSelector::mouseWheelMove (const juce::MouseEvent&, const juce::MouseW
 
 void ChoiceSelector::showChoices()
 {
-    juce::PopupMenu menu;
-    for (int i = 0; i < items.size(); ++i)
-        menu.addItem (i + 1, items[i], true, i == selectedIndex);
-
+    auto menu = makeChoiceMenu (items, selectedIndex);
     const auto options = juce::PopupMenu::Options().withTargetComponent (this).withMinimumWidth (getWidth());
     showPopupMenu (menu, options, [safe = juce::Component::SafePointer<ChoiceSelector> (this)] (int id)
                    {

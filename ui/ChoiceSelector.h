@@ -10,6 +10,9 @@
 namespace quorvel::ui
 {
 
+/** The selector's popup: one item per entry in its stored case, ID = index + 1, selected ticked. */
+juce::PopupMenu makeChoiceMenu (const juce::StringArray& items, int selectedIndex);
+
 /** Picks one entry of a choice parameter: a pill with the current entry and a chevron that opens a
     popup of all entries, or a segmented row of all entries with the selected one underlined in the
     selector's colour. The wheel steps through the entries; every pick is one complete gesture. */
