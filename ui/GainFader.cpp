@@ -20,7 +20,32 @@ juce::Font valueFont() { return makeFont (11.0f, 0, 0.0f); }
 constexpr int meterIntervalMs = 33;
 constexpr float readoutHeight = 20.0f;
 constexpr float captionHeight = 18.0f;
+constexpr float trackCorner = 2.5f;
 constexpr float tickDbs[] = { 24.0f, 12.0f, 0.0f, -12.0f, -24.0f };
+
+// An opaque rounded rectangle many times taller than its corners. Filled as one path, its every row
+// is scanned as an edge table; here only the two rounded ends are, and the straight middle, which
+// overlaps them by a pixel so that no seam shows, is a plain rectangle.
+void fillTallRoundedRect (juce::Graphics& g, juce::Rectangle<float> r, float corner)
+{
+    const int endOfTop = (int) std::ceil (r.getY() + corner);
+    const int startOfBottom = (int) std::floor (r.getBottom() - corner);
+    if (startOfBottom - endOfTop < 4)
+    {
+        g.fillRoundedRectangle (r, corner);
+        return;
+    }
+
+    const auto path = makeRoundedRect (r, corner);
+    const auto outer = r.getSmallestIntegerContainer();
+    for (const auto end : { outer.withBottom (endOfTop), outer.withTop (startOfBottom) })
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (end);
+        g.fillPath (path);
+    }
+    g.fillRect (r.withTop ((float) endOfTop - 1.0f).withBottom ((float) startOfBottom + 1.0f));
+}
 } // namespace
 
 GainFader::GainFader (const juce::String& nameIn, juce::RangedAudioParameter& parameterIn, PeakMeter& meterIn,
@@ -196,15 +221,27 @@ void GainFader::paint (juce::Graphics& g)
     drawShadowedText (g, name.toUpperCase(), { 0.0f, 0.0f, w, captionHeight }, juce::Justification::centred,
                       pal.textSecondary);
 
-    fillPathWithShadow (g, makeRoundedRect ({ x0, top, 5.0f, travel }, 2.5f), pal.track);
+    const juce::Rectangle<float> track (x0, top, 5.0f, travel);
+    {
+        // Moved down 1 px, a rounded rectangle leaves itself only below its bottom corners: the shadow
+        // line is drawn there alone, not scanned over the whole track.
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (track.withTop (track.getBottom() - trackCorner - 1.0f).withBottom (track.getBottom() + 2.0f)
+                                 .expanded (1.0f, 0.0f).getSmallestIntegerContainer());
+        drawPathShadow (g, makeRoundedRect (track, trackCorner), 1.0f, sheenColour(), false);
+    }
+    g.setColour (pal.track);
+    fillTallRoundedRect (g, track, trackCorner);
 
     g.setColour (displayColourFor (*this, colour).withMultipliedAlpha (0.85f));
     g.fillRoundedRectangle (x0, juce::jmin (yZero, yValue), 5.0f, std::abs (yValue - yZero), 2.5f);
 
-    g.setColour (pal.fieldBackground);
-    g.fillRoundedRectangle (mx, top - 2.0f, 7.0f, travel + 4.0f, 2.5f);
+    // The well's 1 px outline as the outline colour under a fill 1 px inside it, which costs much less
+    // than stroking so tall a shape.
     g.setColour (pal.fieldOutline);
-    g.drawRoundedRectangle (mx + 0.5f, top - 1.5f, 6.0f, travel + 3.0f, 2.5f, 1.0f);
+    fillTallRoundedRect (g, { mx, top - 2.0f, 7.0f, travel + 4.0f }, 3.0f);
+    g.setColour (pal.fieldBackground);
+    fillTallRoundedRect (g, { mx + 1.0f, top - 1.0f, 5.0f, travel + 2.0f }, 2.0f);
 
     const float yBottom = top + travel;
     const float barTop = geometry.yForLevel (ballistics.meterDb);
