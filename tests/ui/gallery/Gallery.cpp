@@ -3,9 +3,12 @@
 //
 //     quorvel_gallery <folder> [passes]
 
+#include "engine/dsp/PeakMeter.h"
+#include "ui/ChoiceSelector.h"
 #include "ui/ComponentProperties.h"
 #include "ui/DrawingHelpers.h"
 #include "ui/Fonts.h"
+#include "ui/GainFader.h"
 #include "ui/IconButton.h"
 #include "ui/LookAndFeel.h"
 #include "ui/Palette.h"
@@ -47,8 +50,14 @@ struct Board : juce::Component
     {
         setLookAndFeel (&lf);
         setBounds (0, 0, 800, 600);
+        bypassed.greyscale = true;
     }
-    ~Board() override { setLookAndFeel (nullptr); }
+    ~Board() override
+    {
+        for (auto& c : owned)
+            c->setLookAndFeel (nullptr);
+        setLookAndFeel (nullptr);
+    }
 
     template <typename C, typename... Args>
     C& make (int w, int h, Args&&... args)
@@ -61,6 +70,20 @@ struct Board : juce::Component
         return ref;
     }
 
+    /** A parameter that lives as long as the components bound to it. */
+    template <typename P, typename... Args>
+    P& parameter (Args&&... args)
+    {
+        auto p = std::make_unique<P> (std::forward<Args> (args)...);
+        auto& ref = *p;
+        parameters.push_back (std::move (p));
+        return ref;
+    }
+
+    /** The look while the plug-in is bypassed: every module and accent colour grey. */
+    LookAndFeel bypassed;
+    std::vector<std::unique_ptr<juce::RangedAudioParameter>> parameters;
+    std::vector<std::unique_ptr<quorvel::PeakMeter>> meters;
     std::vector<std::unique_ptr<juce::Component>> owned;
 };
 
@@ -241,6 +264,65 @@ std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf)
     link ("text-link", false, true);
     link ("text-link-hover", true, true);
     link ("text-link-disabled", true, false);
+
+    const auto greyWhenBypassed = [&] (juce::Component& c, bool bypassed)
+    {
+        if (bypassed)
+            c.setLookAndFeel (&board.bypassed);
+    };
+
+    auto& satType = board.parameter<juce::AudioParameterChoice> (juce::ParameterID { "satType", 1 }, "Saturation Type",
+                                                                 juce::StringArray { "Tube", "Tape" }, 1);
+    auto& noiseType = board.parameter<juce::AudioParameterChoice> (
+        juce::ParameterID { "noiseType", 1 }, "Noise Type", juce::StringArray { "White", "Pink", "Cassette", "Old Cassette" }, 2);
+    auto& slope = board.parameter<juce::AudioParameterChoice> (
+        juce::ParameterID { "slope", 1 }, "Slope", juce::StringArray { "6 dB/oct", "12 dB/oct", "24 dB/oct", "96 dB/oct" }, 2);
+    const auto selector = [&] (const juce::String& name, juce::AudioParameterChoice& p, juce::Colour colour, bool segmented,
+                               bool keepCase, bool hovered, bool bypassed)
+    {
+        auto& s = board.make<ChoiceSelector> (10, 24, p, colour);
+        s.setSegmented (segmented);
+        s.setKeepCase (keepCase);
+        if (! segmented && keepCase)
+            s.setJustification (juce::Justification::centredLeft);
+        s.setSize (segmented ? s.getIdealWidth() + 24 : juce::jmax (s.getIdealWidth(), 110), segmented ? 28 : 24);
+        if (hovered)
+            s.hover.value = s.hover.target = s.hover.from = 1.0f;
+        greyWhenBypassed (s, bypassed);
+        widgets.push_back (componentWidget (name, s));
+    };
+    selector ("selector-segmented", satType, palette().accentOrange, true, false, false, false);
+    selector ("selector-segmented-four", noiseType, palette().accentGreen, true, false, false, false);
+    selector ("selector-segmented-bypassed", noiseType, palette().accentGreen, true, false, false, true);
+    selector ("selector-pill", noiseType, palette().accentGreen, false, false, false, false);
+    selector ("selector-pill-hover", noiseType, palette().accentGreen, false, false, true, false);
+    selector ("selector-pill-keep-case", slope, palette().accentGrey, false, true, false, false);
+    selector ("selector-pill-keep-case-hover", slope, palette().accentGrey, false, true, true, false);
+
+    const auto fader = [&] (const juce::String& name, const juce::String& caption, float gainDb, bool meterOnLeft,
+                            std::initializer_list<float> peaks, bool bypassed)
+    {
+        auto& p = board.parameter<juce::AudioParameterFloat> (juce::ParameterID { caption.toLowerCase() + "Gain", 1 }, caption,
+                                                              juce::NormalisableRange<float> (-24.0f, 24.0f, 0.01f), gainDb);
+        board.meters.push_back (std::make_unique<quorvel::PeakMeter>());
+        auto& meter = *board.meters.back();
+        auto& f = board.make<GainFader> (46, 360, caption, p, meter, palette().controlOn);
+        f.meterOnLeft = meterOnLeft;
+        for (const float peak : peaks)
+        {
+            meter.raise (peak);
+            f.tickMeter();
+        }
+        greyWhenBypassed (f, bypassed);
+        widgets.push_back (componentWidget (name, f));
+    };
+    // A hit, then a quieter tail: the bar has fallen below the held peak.
+    const auto hitThenTail = { 0.9f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f };
+    fader ("fader-in", "In", 4.5f, true, hitThenTail, false);
+    fader ("fader-out", "Out", -7.3f, false, hitThenTail, false);
+    fader ("fader-over-zero", "Out", 0.0f, false, { 1.5f, 0.5f, 0.5f, 0.5f }, false);
+    fader ("fader-silent", "In", -24.0f, true, {}, false);
+    fader ("fader-bypassed", "In", 4.5f, true, hitThenTail, true);
 
     juce::ignoreUnused (lf);
     return widgets;
