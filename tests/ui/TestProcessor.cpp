@@ -15,7 +15,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
         })));
     layout.add (std::make_unique<AudioParameterFloat> (
         ParameterID { "amount", 1 }, "Amount", NormalisableRange<float> (0.0f, 100.0f, 0.1f), 50.0f,
-        AudioParameterFloatAttributes().withStringFromValueFunction ([] (float v, int) { return String (v, 0) + " %"; })));
+        AudioParameterFloatAttributes().withStringFromValueFunction ([] (float v, int) { return String (roundToInt (v)) + " %"; })));
     layout.add (std::make_unique<AudioParameterFloat> (
         ParameterID { "balance", 1 }, "Balance", NormalisableRange<float> (-1.0f, 1.0f), 0.0f,
         AudioParameterFloatAttributes().withStringFromValueFunction ([] (float v, int) {
