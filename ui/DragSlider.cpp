@@ -10,7 +10,11 @@
 namespace quorvel::ui
 {
 
-DragSlider::DragSlider (juce::Slider::SliderStyle style) : juce::Slider (style, juce::Slider::NoTextBox) {}
+DragSlider::DragSlider (juce::Slider::SliderStyle style) : juce::Slider (style, juce::Slider::NoTextBox)
+{
+    // The framework outlines a bar that has no text box; the look draws the whole slider itself.
+    setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+}
 
 void DragSlider::adjusted()
 {
