@@ -1,70 +1,82 @@
 #include "Bench.h"
 
-#include "engine/dsp/PeakMeter.h"
+#include "engine/QuorvelProcessor.h"
 #include "ui/ChoiceSelector.h"
 #include "ui/GainFader.h"
+#include "ui/Knob.h"
 #include "ui/LookAndFeel.h"
 #include "ui/Palette.h"
+#include "ui/ParamSlider.h"
+#include "ui/ValueField.h"
 
 namespace
 {
-using namespace quorvel::ui;
-
-// Paints per timed run: one paint alone is too short for the CPU clock.
-constexpr int paintsPerRun = 50;
-
-/** Median time of one paint of the component at the given scale, as the editor's 150 % size draws it. */
-double paintSeconds (juce::Component& c, LookAndFeel& lf, float scale)
+/** Median time of one paint of the control at the given display scale. */
+double paintSeconds (juce::Component& control, float scale)
 {
-    c.setLookAndFeel (&lf);
-    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) c.getWidth() * scale),
-                       juce::roundToInt ((float) c.getHeight() * scale), true);
-    const auto paintAll = [&]
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) control.getWidth() * scale),
+                       juce::roundToInt ((float) control.getHeight() * scale), true);
+    const auto paintOnce = [&]
     {
-        for (int i = 0; i < paintsPerRun; ++i)
-        {
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            c.paintEntireComponent (g, true);
-        }
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        control.paintEntireComponent (g, true);
     };
-    paintAll(); // fills the glyph caches
-    const double seconds = bench::medianSeconds (21, paintAll) / paintsPerRun;
-    c.setLookAndFeel (nullptr);
-    return seconds;
+    paintOnce(); // fills the glyph caches
+    return bench::medianSeconds (301, paintOnce);
 }
 } // namespace
 
-QUORVEL_BENCHMARK ("Control painting")
+QUORVEL_BENCHMARK ("Editor controls: one paint at 150 %")
 {
+    using namespace quorvel::ui;
+    QuorvelProcessor processor;
+    auto& tree = processor.getParameterTree();
+
     for (const int theme : { 0, 1 })
     {
         selectTheme (theme);
         LookAndFeel lf;
-        const std::string suffix = " at 150 %, " + themeName (theme).toStdString();
+        Knob knob (tree, "satDrive", "Drive", palette().accentOrange);
+        knob.setBounds (0, 0, 72, 82);
+        ParamSlider slider (tree, "crushBalance", {}, palette().accentMauve, true, "Rate", "Bits");
+        slider.setBounds (0, 0, 120, 32);
+        slider.adjustReveal.reveal.value = 1.0f;
+        ValueField field (tree, "inP2Freq", "Frequency", {}, palette().accentGrey);
+        field.setBounds (0, 0, 72, 22);
 
-        juce::AudioParameterFloat gain ({ "inGain", 1 }, "Input Gain", juce::NormalisableRange<float> (-24.0f, 24.0f, 0.01f), 4.5f);
-        quorvel::PeakMeter meter;
-        GainFader fader ("In", gain, meter, palette().controlOn);
-        fader.setSize (46, 360);
-        meter.raise (1.2f);
-        fader.tickMeter();
-        for (int i = 0; i < 8; ++i)
+        // The editor's fader, with a meter bar that has fallen below its held peak.
+        auto& meter = processor.getInputMeter();
+        GainFader fader ("In", *tree.getParameter ("inGain"), meter, palette().controlOn);
+        fader.setBounds (0, 0, 46, 360);
+        for (const float peak : { 1.2f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f })
         {
-            meter.raise (0.3f);
+            meter.raise (peak);
             fader.tickMeter();
         }
-        reporter.duration ("gain fader 46 x 360" + suffix, paintSeconds (fader, lf, 1.5f));
-
-        juce::AudioParameterChoice type ({ "noiseType", 1 }, "Noise Type", { "White", "Pink", "Cassette", "Old Cassette" }, 2);
-        ChoiceSelector segmented (type, palette().accentGreen);
+        ChoiceSelector segmented (*tree.getParameter ("noiseType"), palette().accentGreen);
         segmented.setSegmented (true);
-        segmented.setSize (segmented.getIdealWidth() + 20, 24);
-        reporter.duration ("choice selector, segmented, 4 entries" + suffix, paintSeconds (segmented, lf, 1.5f));
-
-        ChoiceSelector pill (type, palette().accentGreen);
-        pill.setSize (pill.getIdealWidth(), 22);
+        segmented.setBounds (0, 0, segmented.getIdealWidth() + 24, 28);
+        ChoiceSelector pill (*tree.getParameter ("inP1Slope"), palette().accentGrey);
+        pill.setKeepCase (true);
+        pill.setBounds (0, 0, pill.getIdealWidth(), 24);
         pill.hover.value = pill.hover.target = pill.hover.from = 1.0f;
-        reporter.duration ("choice selector, pill, hovered" + suffix, paintSeconds (pill, lf, 1.5f));
+
+        const std::pair<juce::Component*, const char*> controls[] = {
+            { &knob, "knob 72 x 82" },
+            { &slider, "parameter slider 120 x 32, value shown" },
+            { &field, "value field 72 x 22" },
+            { &fader, "gain fader 46 x 360, meter and peak hold" },
+            { &segmented, "choice selector, segmented, 4 entries" },
+            { &pill, "choice selector, pill, hovered" },
+        };
+        const auto name = themeName (theme).toStdString();
+        for (const auto& [c, label] : controls)
+        {
+            c->setLookAndFeel (&lf);
+            reporter.duration (std::string (label) + ", " + name, paintSeconds (*c, 1.5f));
+            c->setLookAndFeel (nullptr);
+        }
     }
+    selectTheme (0);
 }

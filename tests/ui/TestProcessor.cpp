@@ -15,7 +15,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
         })));
     layout.add (std::make_unique<AudioParameterFloat> (
         ParameterID { "amount", 1 }, "Amount", NormalisableRange<float> (0.0f, 100.0f, 0.1f), 50.0f,
-        AudioParameterFloatAttributes().withStringFromValueFunction ([] (float v, int) { return String (v, 0) + " %"; })));
+        AudioParameterFloatAttributes().withStringFromValueFunction ([] (float v, int) { return String (roundToInt (v)) + " %"; })));
     layout.add (std::make_unique<AudioParameterFloat> (
         ParameterID { "balance", 1 }, "Balance", NormalisableRange<float> (-1.0f, 1.0f), 0.0f,
         AudioParameterFloatAttributes().withStringFromValueFunction ([] (float v, int) {
@@ -73,7 +73,7 @@ std::vector<float> HostLog::values() const
     return v;
 }
 
-TestProcessor::TestProcessor() : parameters (*this, nullptr, "Test", makeLayout())
+TestProcessor::TestProcessor() : ParameterHost (makeLayout())
 {
     addListener (&log);
 }
@@ -88,8 +88,7 @@ float TestProcessor::value (const juce::String& id)
 
 void TestProcessor::setValue (const juce::String& id, float v)
 {
-    auto& p = parameter (id);
-    p.setValueNotifyingHost (p.convertTo0to1 (v));
+    set (id, v);
     log.clear();
 }
 
