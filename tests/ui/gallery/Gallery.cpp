@@ -347,7 +347,16 @@ std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf, quorvel::test::P
         if (hovered)
             s.hover.value = s.hover.target = s.hover.from = 1.0f;
         greyWhenBypassed (s, bypassed);
-        widgets.push_back (componentWidget (name, s));
+        if (! keepCase)
+        {
+            widgets.push_back (componentWidget (name, s));
+            return;
+        }
+        // The plain style is made for the band panel's dark field.
+        widgets.push_back ({ name, s.getWidth(), s.getHeight(), [&s] (juce::Graphics& g) {
+            g.fillAll (palette().fieldBackground);
+            s.paintEntireComponent (g, true);
+        } });
     };
     selector ("selector-segmented", "satType", palette().accentOrange, true, false, false, false);
     selector ("selector-segmented-four", "noiseType", palette().accentGreen, true, false, false, false);
@@ -495,7 +504,8 @@ juce::Image controlsRow (const std::vector<Widget>& widgets, float scale)
     std::vector<juce::Image> images;
     int width = gap, height = 0;
     for (const auto& w : widgets)
-        if (w.name.startsWith ("knob") || w.name.startsWith ("param-slider") || w.name.startsWith ("value-field"))
+        if (w.name.startsWith ("knob") || w.name.startsWith ("param-slider") || w.name.startsWith ("value-field")
+            || w.name.startsWith ("selector") || w.name.startsWith ("fader"))
         {
             images.push_back (render (w, scale));
             width += images.back().getWidth() + gap;
