@@ -269,10 +269,6 @@ TEST (ChainSwitching, ModuleSwitchedOnAtNeutralSettingsPassesItsInputFromTheFirs
             modules.process (b);
         });
 
-        const int latency = modules.getTotalLatency();
-        float largest = 0.0f;
-        for (int i = latency; i < input.getNumSamples(); ++i)
-            largest = juce::jmax (largest, std::abs (output.getSample (0, i) - input.getSample (0, i - latency)));
-        EXPECT_LE (largest, c.tolerance);
+        EXPECT_LE (largestDelayedDeviation (output, input, modules.getTotalLatency()), c.tolerance);
     }
 }

@@ -1,4 +1,5 @@
 #include "HostedPlugin.h"
+#include "dsp/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -9,24 +10,6 @@ constexpr int block = 480;
 constexpr int switchOnAt = 19200;  // 0.4 s, on a block boundary
 constexpr int switchOffAt = 38400; // 0.8 s
 constexpr int length = 57600;
-
-/** The largest |output - input delayed by latency| from the latency on. */
-float largestDeviation (const juce::AudioBuffer<float>& output, const juce::AudioBuffer<float>& input, int latency,
-                        int& where)
-{
-    float largest = 0.0f;
-    for (int c = 0; c < input.getNumChannels(); ++c)
-        for (int i = latency; i < input.getNumSamples(); ++i)
-        {
-            const float deviation = std::abs (output.getSample (c, i) - input.getSample (c, i - latency));
-            if (deviation > largest)
-            {
-                largest = deviation;
-                where = i;
-            }
-        }
-    return largest;
-}
 } // namespace
 
 // A module set to pass the signal unchanged joins and leaves a steady tone without a trace, even when
@@ -83,7 +66,7 @@ TEST (ModuleSwitching, NeutralModuleSwitchesOnAndOffSeamlessly)
         runPart (switchOffAt, length);
 
         int where = 0;
-        const float deviation = largestDeviation (output, input, latency, where);
+        const float deviation = quorvel::test::largestDelayedDeviation (output, input, latency, &where);
         EXPECT_LT (deviation, 0.002f) << "at sample " << where;
     }
 }
