@@ -16,13 +16,6 @@ namespace
 using test::TestEditor;
 using test::TestProcessor;
 
-juce::MouseWheelDetails wheelNotch (float deltaY)
-{
-    juce::MouseWheelDetails w {};
-    w.deltaY = deltaY;
-    return w;
-}
-
 float segmentTextWidth (const juce::String& text) { return makeFont (10.0f, 1, 0.14f).getStringWidthFloat (text); }
 
 TEST (ChoiceSelector, PopupListsStoredTextsWithTheSelectedOneTicked)
@@ -144,11 +137,11 @@ TEST (ChoiceSelector, WheelStepsWithinTheEntries)
     w.processor.setValue ("mode", 1.0f);
 
     // A notch down on the last entry: nothing to write.
-    w.window.wheel ({ 100.0f, 12.0f }, wheelNotch (-0.195f));
+    w.window.wheel ({ 100.0f, 12.0f }, test::wheelBy (-0.195f));
     EXPECT_EQ (w.processor.log.sequence(), "");
     EXPECT_EQ (w.selector.getSelectedIndex(), 1);
 
-    w.window.wheel ({ 100.0f, 12.0f }, wheelNotch (0.195f));
+    w.window.wheel ({ 100.0f, 12.0f }, test::wheelBy (0.195f));
     EXPECT_EQ (w.processor.log.sequence(), "begin value end");
     EXPECT_FLOAT_EQ (w.processor.value ("mode"), 0.0f);
 }

@@ -20,13 +20,6 @@ using test::FakeHostContext;
 using test::TestEditor;
 using test::TestProcessor;
 
-juce::MouseWheelDetails wheelBy (float deltaY)
-{
-    juce::MouseWheelDetails w {};
-    w.deltaY = deltaY;
-    return w;
-}
-
 /** A fader on the test processor's "gain" (-24..+24 dB), in an editor on a real window. */
 struct FaderWindow
 {
@@ -41,11 +34,15 @@ struct FaderWindow
 
     juce::Label& label() { return *dynamic_cast<juce::Label*> (fader.getChildComponent (0)); }
 
+    /** Types into the open entry and commits it as Return does. Straight to the editor, without a pass of
+        the message loop in between: other tests' windows on the same display may take the keyboard
+        focus, and a focus loss closes the entry. */
     void type (const juce::String& text)
     {
-        for (auto c : text)
-            window.key (juce::KeyPress ((int) c, {}, c));
-        window.key (juce::KeyPress (juce::KeyPress::returnKey));
+        auto* editor = label().getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->setText (text, true);
+        label().hideEditor (false);
     }
 
     /** Where the thumb of the shown value sits. */
@@ -189,21 +186,21 @@ TEST (GainFader, WheelStepsSixDbPerUnitAsOneGesture)
     FaderWindow w;
     ASSERT_TRUE (w.window.isShowing());
 
-    w.window.wheel (w.thumb(), wheelBy (0.25f));
+    w.window.wheel (w.thumb(), test::wheelBy (0.25f));
     EXPECT_EQ (w.processor.log.sequence(), "begin value end");
     EXPECT_FLOAT_EQ (w.processor.value ("gain"), 1.5f);
 
     // Rounded to 0.1 dB after the step.
     w.processor.setValue ("gain", 1.04f);
-    w.window.wheel (w.thumb(), wheelBy (0.25f));
+    w.window.wheel (w.thumb(), test::wheelBy (0.25f));
     EXPECT_FLOAT_EQ (w.processor.value ("gain"), 2.5f);
 
     // Sideways movement and non-numbers write nothing.
     w.processor.log.clear();
-    auto sideways = wheelBy (0.0f);
+    auto sideways = test::wheelBy (0.0f);
     sideways.deltaX = 0.5f;
     w.window.wheel (w.thumb(), sideways);
-    w.window.wheel (w.thumb(), wheelBy (std::numeric_limits<float>::quiet_NaN()));
+    w.window.wheel (w.thumb(), test::wheelBy (std::numeric_limits<float>::quiet_NaN()));
     EXPECT_EQ (w.processor.log.sequence(), "");
 }
 
