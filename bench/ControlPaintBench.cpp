@@ -1,6 +1,8 @@
 #include "Bench.h"
 
 #include "engine/QuorvelProcessor.h"
+#include "ui/ChoiceSelector.h"
+#include "ui/GainFader.h"
 #include "ui/Knob.h"
 #include "ui/LookAndFeel.h"
 #include "ui/Palette.h"
@@ -43,12 +45,36 @@ QUORVEL_BENCHMARK ("Editor controls: one paint at 150 %")
         ValueField field (tree, "inP2Freq", "Frequency", {}, palette().accentGrey);
         field.setBounds (0, 0, 72, 22);
 
+        // The editor's fader, with a meter bar that has fallen below its held peak.
+        auto& meter = processor.getInputMeter();
+        GainFader fader ("In", *tree.getParameter ("inGain"), meter, palette().controlOn);
+        fader.setBounds (0, 0, 46, 360);
+        for (const float peak : { 1.2f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f })
+        {
+            meter.raise (peak);
+            fader.tickMeter();
+        }
+        ChoiceSelector segmented (*tree.getParameter ("noiseType"), palette().accentGreen);
+        segmented.setSegmented (true);
+        segmented.setBounds (0, 0, segmented.getIdealWidth() + 24, 28);
+        ChoiceSelector pill (*tree.getParameter ("inP1Slope"), palette().accentGrey);
+        pill.setKeepCase (true);
+        pill.setBounds (0, 0, pill.getIdealWidth(), 24);
+        pill.hover.value = pill.hover.target = pill.hover.from = 1.0f;
+
+        const std::pair<juce::Component*, const char*> controls[] = {
+            { &knob, "knob 72 x 82" },
+            { &slider, "parameter slider 120 x 32, value shown" },
+            { &field, "value field 72 x 22" },
+            { &fader, "gain fader 46 x 360, meter and peak hold" },
+            { &segmented, "choice selector, segmented, 4 entries" },
+            { &pill, "choice selector, pill, hovered" },
+        };
         const auto name = themeName (theme).toStdString();
-        for (juce::Component* c : { (juce::Component*) &knob, (juce::Component*) &slider, (juce::Component*) &field })
+        for (const auto& [c, label] : controls)
         {
             c->setLookAndFeel (&lf);
-            const std::string label = c == &knob ? "knob 72 x 82" : c == &slider ? "parameter slider 120 x 32, value shown" : "value field 72 x 22";
-            reporter.duration (label + ", " + name, paintSeconds (*c, 1.5f));
+            reporter.duration (std::string (label) + ", " + name, paintSeconds (*c, 1.5f));
             c->setLookAndFeel (nullptr);
         }
     }

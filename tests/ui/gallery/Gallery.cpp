@@ -4,9 +4,12 @@
 //     quorvel_gallery <folder> [passes]
 
 #include "dsp/ParameterHost.h"
+#include "engine/dsp/PeakMeter.h"
+#include "ui/ChoiceSelector.h"
 #include "ui/ComponentProperties.h"
 #include "ui/DrawingHelpers.h"
 #include "ui/Fonts.h"
+#include "ui/GainFader.h"
 #include "ui/IconButton.h"
 #include "ui/Knob.h"
 #include "ui/LookAndFeel.h"
@@ -51,8 +54,14 @@ struct Board : juce::Component
     {
         setLookAndFeel (&lf);
         setBounds (0, 0, 800, 600);
+        bypassed.greyscale = true;
     }
-    ~Board() override { setLookAndFeel (nullptr); }
+    ~Board() override
+    {
+        for (auto& c : owned)
+            c->setLookAndFeel (nullptr);
+        setLookAndFeel (nullptr);
+    }
 
     template <typename C, typename... Args>
     C& make (int w, int h, Args&&... args)
@@ -65,6 +74,20 @@ struct Board : juce::Component
         return ref;
     }
 
+    /** A parameter that lives as long as the components bound to it. */
+    template <typename P, typename... Args>
+    P& parameter (Args&&... args)
+    {
+        auto p = std::make_unique<P> (std::forward<Args> (args)...);
+        auto& ref = *p;
+        parameters.push_back (std::move (p));
+        return ref;
+    }
+
+    /** The look while the plug-in is bypassed: every module and accent colour grey. */
+    LookAndFeel bypassed;
+    std::vector<std::unique_ptr<juce::RangedAudioParameter>> parameters;
+    std::vector<std::unique_ptr<quorvel::PeakMeter>> meters;
     std::vector<std::unique_ptr<juce::Component>> owned;
 };
 
@@ -303,6 +326,72 @@ std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf, quorvel::test::P
     field ("value-field-prefix", "inP2Q", "Q ", true);
     field ("value-field-disabled", "inP2Q", "Q ", false);
 
+    const auto greyWhenBypassed = [&] (juce::Component& c, bool bypassed)
+    {
+        if (bypassed)
+            c.setLookAndFeel (&board.bypassed);
+    };
+
+    host.set ("satType", 1.0f);
+    host.set ("noiseType", 2.0f);
+    host.set ("inP1Slope", 2.0f);
+    const auto selector = [&] (const juce::String& name, const juce::String& id, juce::Colour colour, bool segmented,
+                               bool keepCase, bool hovered, bool bypassed)
+    {
+        auto& s = board.make<ChoiceSelector> (10, 24, *tree.getParameter (id), colour);
+        s.setSegmented (segmented);
+        s.setKeepCase (keepCase);
+        if (! segmented && keepCase)
+            s.setJustification (juce::Justification::centredLeft);
+        s.setSize (segmented ? s.getIdealWidth() + 24 : juce::jmax (s.getIdealWidth(), 110), segmented ? 28 : 24);
+        if (hovered)
+            s.hover.value = s.hover.target = s.hover.from = 1.0f;
+        greyWhenBypassed (s, bypassed);
+        if (! keepCase)
+        {
+            widgets.push_back (componentWidget (name, s));
+            return;
+        }
+        // The plain style is made for the band panel's dark field.
+        widgets.push_back ({ name, s.getWidth(), s.getHeight(), [&s] (juce::Graphics& g) {
+            g.fillAll (palette().fieldBackground);
+            s.paintEntireComponent (g, true);
+        } });
+    };
+    selector ("selector-segmented", "satType", palette().accentOrange, true, false, false, false);
+    selector ("selector-segmented-four", "noiseType", palette().accentGreen, true, false, false, false);
+    selector ("selector-segmented-bypassed", "noiseType", palette().accentGreen, true, false, false, true);
+    selector ("selector-pill", "noiseType", palette().accentGreen, false, false, false, false);
+    selector ("selector-pill-hover", "noiseType", palette().accentGreen, false, false, true, false);
+    selector ("selector-pill-keep-case", "inP1Slope", palette().accentGrey, false, true, false, false);
+    selector ("selector-pill-keep-case-hover", "inP1Slope", palette().accentGrey, false, true, true, false);
+
+    const auto fader = [&] (const juce::String& name, const juce::String& caption, float gainDb, bool meterOnLeft,
+                            std::initializer_list<float> peaks, bool bypassed)
+    {
+        // A gain parameter of each fader's own, so that every one can show another value.
+        auto& p = board.parameter<juce::AudioParameterFloat> (juce::ParameterID { caption.toLowerCase() + "Gain", 1 }, caption,
+                                                              juce::NormalisableRange<float> (-24.0f, 24.0f, 0.01f), gainDb);
+        board.meters.push_back (std::make_unique<quorvel::PeakMeter>());
+        auto& meter = *board.meters.back();
+        auto& f = board.make<GainFader> (46, 360, caption, p, meter, palette().controlOn);
+        f.meterOnLeft = meterOnLeft;
+        for (const float peak : peaks)
+        {
+            meter.raise (peak);
+            f.tickMeter();
+        }
+        greyWhenBypassed (f, bypassed);
+        widgets.push_back (componentWidget (name, f));
+    };
+    // A hit, then a quieter tail: the bar has fallen below the held peak.
+    const auto hitThenTail = { 0.9f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f };
+    fader ("fader-in", "In", 4.5f, true, hitThenTail, false);
+    fader ("fader-out", "Out", -7.3f, false, hitThenTail, false);
+    fader ("fader-over-zero", "Out", 0.0f, false, { 1.5f, 0.5f, 0.5f, 0.5f }, false);
+    fader ("fader-silent", "In", -24.0f, true, {}, false);
+    fader ("fader-bypassed", "In", 4.5f, true, hitThenTail, true);
+
     juce::ignoreUnused (lf);
     return widgets;
 }
@@ -415,7 +504,8 @@ juce::Image controlsRow (const std::vector<Widget>& widgets, float scale)
     std::vector<juce::Image> images;
     int width = gap, height = 0;
     for (const auto& w : widgets)
-        if (w.name.startsWith ("knob") || w.name.startsWith ("param-slider") || w.name.startsWith ("value-field"))
+        if (w.name.startsWith ("knob") || w.name.startsWith ("param-slider") || w.name.startsWith ("value-field")
+            || w.name.startsWith ("selector") || w.name.startsWith ("fader"))
         {
             images.push_back (render (w, scale));
             width += images.back().getWidth() + gap;
