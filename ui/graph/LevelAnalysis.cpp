@@ -74,7 +74,7 @@ void LevelAnalysis::reset (double nowMs)
     // Silence is counted from the reset, not from whenever samples last came.
     lastPushMs = nowMs;
     filledColumns = 0;
-    filledFromMs = nowMs;
+    filledUntilMs = nowMs;
 }
 
 void LevelAnalysis::appendSilence (double nowMs)
@@ -83,12 +83,11 @@ void LevelAnalysis::appendSilence (double nowMs)
     if (d <= 0)
         return;
 
-    history.appendCurrent();
-    if (filledColumns == 0)
-        filledFromMs = lastPushMs + 1000.0 / history.columnsPerSecond;
-    for (juce::int64 i = 1; i < d; ++i)
+    // The first column closes the one being filled; the silent rest may be taken back.
+    for (juce::int64 i = 0; i < d; ++i)
         history.appendCurrent();
     filledColumns += d - 1;
+    filledUntilMs = nowMs;
     lastPushMs = nowMs;
 }
 
@@ -97,7 +96,7 @@ void LevelAnalysis::retractSilence (double coveredFromMs)
     // Samples that arrive late, in host blocks longer than the silence wait, stand for time that
     // silence was already filled in for: take that silence back so the history keeps real time.
     const double msPerColumn = 1000.0 / history.columnsPerSecond;
-    const auto overlap = (juce::int64) std::ceil ((filledFromMs + (double) filledColumns * msPerColumn - coveredFromMs) / msPerColumn);
+    const auto overlap = (juce::int64) std::ceil ((filledUntilMs - coveredFromMs) / msPerColumn);
     history.count -= juce::jlimit ((juce::int64) 0, juce::jmin (filledColumns, history.count), overlap);
     filledColumns = 0;
 }

@@ -103,9 +103,9 @@ private:
     std::vector<float> inputDelay, phaseDelay;
     int delayPos = 0;
     double lastPushMs = 0.0;
-    // Silent columns appended since the last samples, and the time they stand for.
+    // Silent columns appended since the last samples, and the time they reach.
     juce::int64 filledColumns = 0;
-    double filledFromMs = 0.0;
+    double filledUntilMs = 0.0;
 };
 
 } // namespace quorvel::ui
