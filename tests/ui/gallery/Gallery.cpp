@@ -3,14 +3,18 @@
 //
 //     quorvel_gallery <folder> [passes]
 
+#include "engine/ParameterLayout.h"
 #include "ui/ComponentProperties.h"
 #include "ui/DrawingHelpers.h"
 #include "ui/Fonts.h"
 #include "ui/IconButton.h"
+#include "ui/Knob.h"
 #include "ui/LookAndFeel.h"
 #include "ui/Palette.h"
+#include "ui/ParamSlider.h"
 #include "ui/PlotDrawing.h"
 #include "ui/PopupMenus.h"
+#include "ui/ValueField.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -64,12 +68,45 @@ struct Board : juce::Component
     std::vector<std::unique_ptr<juce::Component>> owned;
 };
 
+/** The plug-in's parameters, without the rest of the processor (no presets, no user folders). */
+struct ParameterHost : juce::AudioProcessor
+{
+    ParameterHost() : tree (*this, nullptr, "Quorvel", quorvel::createParameterLayout()) {}
+
+    const juce::String getName() const override { return "Gallery"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    void set (const juce::String& id, float value)
+    {
+        auto* p = tree.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+
+    juce::AudioProcessorValueTreeState tree;
+};
+
+void showRevealed (HoverAnimator& reveal) { reveal.value = reveal.target = reveal.from = 1.0f; }
+
 Widget componentWidget (const juce::String& name, juce::Component& c)
 {
     return { name, c.getWidth(), c.getHeight(), [&c] (juce::Graphics& g) { c.paintEntireComponent (g, true); } };
 }
 
-std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf)
+std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf, ParameterHost& host)
 {
     std::vector<Widget> widgets;
 
@@ -242,6 +279,61 @@ std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf)
     link ("text-link-hover", true, true);
     link ("text-link-disabled", true, false);
 
+    // The editor's controls, on the plug-in's own parameters and texts.
+    auto& tree = host.tree;
+    host.set ("satDrive", 14.0f);
+    host.set ("noiseTone", -4.0f);
+    host.set ("crushBalance", 30.0f);
+    host.set ("satMix", 80.0f);
+    host.set ("inP2Freq", 2400.0f);
+    host.set ("inP2Q", 0.71f);
+
+    const auto knob = [&] (const juce::String& name, const juce::String& id, const juce::String& label, juce::Colour colour,
+                           auto setup)
+    {
+        auto& k = board.make<Knob> (72, 82, tree, id, label, colour);
+        setup (k);
+        widgets.push_back (componentWidget (name, k));
+    };
+    knob ("knob", "satDrive", "Drive", palette().accentOrange, [] (Knob&) {});
+    knob ("knob-bipolar", "noiseTone", "Tone", palette().accentGreen,
+          [] (Knob& k) { k.slider.getProperties().set (property::bipolar, true); });
+    knob ("knob-revealed", "satDrive", "Drive", palette().accentOrange, [] (Knob& k) { showRevealed (k.adjustReveal.reveal); });
+    knob ("knob-inactive", "satDrive", "Drive", palette().accentOrange, [] (Knob& k) { k.setActive (false); });
+
+    const auto paramSlider = [&] (const juce::String& name, const juce::String& id, const juce::String& label, bool bipolar,
+                                  const juce::String& left, const juce::String& right, auto setup)
+    {
+        auto& p = board.make<ParamSlider> (120, 32, tree, id, label, palette().accentMauve, bipolar, left, right);
+        setup (p);
+        widgets.push_back (componentWidget (name, p));
+    };
+    const auto plain = [] (ParamSlider&) {};
+    const auto revealed = [] (ParamSlider& p) { showRevealed (p.adjustReveal.reveal); };
+    paramSlider ("param-slider", "satMix", "Mix", false, {}, {}, plain);
+    paramSlider ("param-slider-revealed", "satMix", "Mix", false, {}, {}, revealed);
+    paramSlider ("param-slider-end-texts", "crushBalance", {}, true, "Rate", "Bits", plain);
+    paramSlider ("param-slider-end-texts-revealed", "crushBalance", {}, true, "Rate", "Bits", revealed);
+    paramSlider ("param-slider-inactive", "satMix", "Mix", false, {}, {}, [] (ParamSlider& p) { p.setActive (false); });
+    paramSlider ("param-slider-inactive-revealed", "satMix", "Mix", false, {}, {}, [] (ParamSlider& p) {
+        p.setActive (false);
+        showRevealed (p.adjustReveal.reveal);
+    });
+
+    // Value fields sit on the band panel's dark field.
+    const auto field = [&] (const juce::String& name, const juce::String& id, const juce::String& prefix, bool enabled)
+    {
+        auto& f = board.make<ValueField> (72, 22, tree, id, id, prefix, palette().accentGrey);
+        f.setEnabled (enabled);
+        widgets.push_back ({ name, f.getWidth(), f.getHeight(), [&f] (juce::Graphics& g) {
+            g.fillAll (palette().fieldBackground);
+            f.paintEntireComponent (g, true);
+        } });
+    };
+    field ("value-field", "inP2Freq", {}, true);
+    field ("value-field-prefix", "inP2Q", "Q ", true);
+    field ("value-field-disabled", "inP2Q", "Q ", false);
+
     juce::ignoreUnused (lf);
     return widgets;
 }
@@ -347,6 +439,32 @@ juce::Image contactSheet (const std::vector<Widget>& widgets, const juce::Image&
     return sheet;
 }
 
+/** The editor's controls in a row at one display scale, to judge them at the sizes users see. */
+juce::Image controlsRow (const std::vector<Widget>& widgets, float scale)
+{
+    constexpr int gap = 8;
+    std::vector<juce::Image> images;
+    int width = gap, height = 0;
+    for (const auto& w : widgets)
+        if (w.name.startsWith ("knob") || w.name.startsWith ("param-slider") || w.name.startsWith ("value-field"))
+        {
+            images.push_back (render (w, scale));
+            width += images.back().getWidth() + gap;
+            height = juce::jmax (height, images.back().getHeight());
+        }
+
+    juce::Image row (juce::Image::ARGB, width, height + 2 * gap, true);
+    juce::Graphics g (row);
+    g.fillAll (palette().windowBackground);
+    int x = gap;
+    for (const auto& image : images)
+    {
+        g.drawImageAt (image, x, gap);
+        x += image.getWidth() + gap;
+    }
+    return row;
+}
+
 int run (const juce::File& folder, int passes)
 {
     if (! folder.createDirectory())
@@ -360,8 +478,9 @@ int run (const juce::File& folder, int passes)
     {
         selectTheme (theme);
         LookAndFeel lf;
+        ParameterHost host;
         Board board (lf);
-        const auto widgets = makeWidgets (board, lf);
+        const auto widgets = makeWidgets (board, lf, host);
         const auto prefix = themeName (theme).toLowerCase() + "-";
 
         for (const auto& w : widgets)
@@ -382,6 +501,9 @@ int run (const juce::File& folder, int passes)
         }
         if (! writePng (contactSheet (widgets, menu), folder.getChildFile (prefix + "all.png")))
             ++failures;
+        for (const auto [scale, label] : { std::pair { 1.0f, "100" }, { 1.5f, "150" } })
+            if (! writePng (controlsRow (widgets, scale), folder.getChildFile (prefix + "controls-" + label + ".png")))
+                ++failures;
 
         // One warm-up pass fills the glyph caches; then every widget is painted once per pass.
         std::vector<juce::Image> targets;
