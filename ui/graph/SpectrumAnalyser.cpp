@@ -139,9 +139,11 @@ float SpectrumAnalyser::levelAt (const std::vector<float>& spectrum, float f) co
 
     if (hi - lo > 2)
     {
+        // 10^(dB / 10) through exp, which costs far less than pow on every bin of every pixel.
+        constexpr float dbToLogPower = 0.23025851f; // ln 10 / 10
         double sum = 0.0;
         for (int k = lo; k <= hi; ++k)
-            sum += std::pow (10.0, spectrum[(size_t) k] / 10.0);
+            sum += (double) std::exp (spectrum[(size_t) k] * dbToLogPower);
         return (float) (10.0 * std::log10 (std::max (sum / (double) (hi - lo + 1), 1e-12)));
     }
 

@@ -299,20 +299,22 @@ void WaveformVisualiser::paintTraces (juce::Graphics& g, juce::Rectangle<float> 
     g.fillPath (fill);
 
     band (in, [] (const LevelColumn& v) { return juce::jmin (v.in, v.out); });
+    g.setColour (colour.withAlpha (0.12f));
+    g.fillPath (fill);
+    // The hatch lines run from (x, bottom) up to (x + height, top) every 6 px from the trace's left
+    // edge: one tiled pattern fill of the region instead of a clip and a stroke per line.
+    if (hatchTile.isNull() || hatchColour != colour)
     {
-        juce::Graphics::ScopedSaveState saved (g);
-        g.reduceClipRegion (fill);
-        g.setColour (colour.withAlpha (0.12f));
-        g.fillRect (t);
-        clip.clear();
-        for (float x = t.getX() - t.getHeight(); x < t.getRight(); x += 6.0f)
-        {
-            clip.startNewSubPath (x, t.getBottom());
-            clip.lineTo (x + t.getHeight(), t.getY());
-        }
-        g.setColour (colour.withAlpha (0.4f));
-        g.strokePath (clip, juce::PathStrokeType (1.0f));
+        hatchColour = colour;
+        hatchTile = juce::Image (juce::Image::ARGB, 6, 6, true);
+        juce::Graphics tile (hatchTile);
+        tile.setColour (colour.withAlpha (0.4f));
+        for (const float x : { -6.0f, 0.0f, 6.0f })
+            tile.drawLine (x, 6.0f, x + 6.0f, 0.0f, 1.0f);
     }
+    const float phase = std::fmod (t.getX() - t.getHeight() + t.getBottom(), 6.0f);
+    g.setFillType (juce::FillType (hatchTile, juce::AffineTransform::translation (phase, 0.0f)));
+    g.fillPath (fill);
 
     strokeLine (out, colour, traceStroke);
 }

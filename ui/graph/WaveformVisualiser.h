@@ -52,7 +52,9 @@ private:
     WheelState wheel;
     bool settingsDirty = false;
     LevelTrace trace;
-    juce::Path fill, stroke, clip;
+    juce::Path fill, stroke;
+    juce::Image hatchTile;
+    juce::Colour hatchColour;
 };
 
 } // namespace quorvel::ui
