@@ -72,11 +72,15 @@ void CrusherModule::prepare (const juce::dsp::ProcessSpec& spec)
         smoothed->reset (rampSteps);
     for (auto* smoothed : { &wetFade, &active, &lowPassFade, &highPassFade })
         smoothed->reset (rampSteps);
-    setTargets (true);
+    snapToTargets();
+    reset();
+}
 
+void CrusherModule::snapToTargets()
+{
+    setTargets (true);
     lowPass.setCutoffFrequency (lowPassCutoff.getCurrentValue());
     highPass.setCutoffFrequency (highPassCutoff.getCurrentValue());
-    reset();
 }
 
 void CrusherModule::reset()

@@ -73,7 +73,7 @@ std::vector<float> HostLog::values() const
     return v;
 }
 
-TestProcessor::TestProcessor() : parameters (*this, nullptr, "Test", makeLayout())
+TestProcessor::TestProcessor() : ParameterHost (makeLayout())
 {
     addListener (&log);
 }
@@ -88,8 +88,7 @@ float TestProcessor::value (const juce::String& id)
 
 void TestProcessor::setValue (const juce::String& id, float v)
 {
-    auto& p = parameter (id);
-    p.setValueNotifyingHost (p.convertTo0to1 (v));
+    set (id, v);
     log.clear();
 }
 

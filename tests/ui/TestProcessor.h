@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/ParameterHost.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
@@ -39,8 +41,8 @@ public:
     - "gain": -24..+24 dB, default 0, text "+3.5 dB" style;
     - "amount": 0..100 %, default 50, text "50 %", step 0.1;
     - "balance": -1..+1, default 0, text "Left 0.40" / "Both" / "Right 0.40";
-    - "power": on/off, default on; "mode": "Tube", "Tape", "Tube"-style choice. */
-class TestProcessor : public juce::AudioProcessor
+    - "power": on/off, default on; "mode": a choice of "Tube" and "Tape". */
+class TestProcessor : public quorvel::test::ParameterHost
 {
 public:
     TestProcessor();
@@ -54,26 +56,6 @@ public:
     void setValue (const juce::String& id, float v);
 
     HostLog log;
-
-    const juce::String getName() const override { return "Test"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-private:
-    juce::AudioProcessorValueTreeState parameters;
 };
 
 /** The host's side of a parameter context menu: counts the times it was shown. */

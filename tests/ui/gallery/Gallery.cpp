@@ -3,7 +3,7 @@
 //
 //     quorvel_gallery <folder> [passes]
 
-#include "engine/ParameterLayout.h"
+#include "dsp/ParameterHost.h"
 #include "ui/ComponentProperties.h"
 #include "ui/DrawingHelpers.h"
 #include "ui/Fonts.h"
@@ -69,37 +69,6 @@ struct Board : juce::Component
     std::vector<std::unique_ptr<juce::Component>> owned;
 };
 
-/** The plug-in's parameters, without the rest of the processor (no presets, no user folders). */
-struct ParameterHost : juce::AudioProcessor
-{
-    ParameterHost() : tree (*this, nullptr, "Quorvel", quorvel::createParameterLayout()) {}
-
-    const juce::String getName() const override { return "Gallery"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    void set (const juce::String& id, float value)
-    {
-        auto* p = tree.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
-
-    juce::AudioProcessorValueTreeState tree;
-};
-
 void showRevealed (HoverAnimator& reveal) { reveal.value = reveal.target = reveal.from = 1.0f; }
 
 Widget componentWidget (const juce::String& name, juce::Component& c)
@@ -107,7 +76,7 @@ Widget componentWidget (const juce::String& name, juce::Component& c)
     return { name, c.getWidth(), c.getHeight(), [&c] (juce::Graphics& g) { c.paintEntireComponent (g, true); } };
 }
 
-std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf, ParameterHost& host)
+std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf, quorvel::test::ParameterHost& host)
 {
     std::vector<Widget> widgets;
 
@@ -281,7 +250,7 @@ std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf, ParameterHost& h
     link ("text-link-disabled", true, false);
 
     // The editor's controls, on the plug-in's own parameters and texts.
-    auto& tree = host.tree;
+    auto& tree = host.parameters;
     host.set ("satDrive", 14.0f);
     host.set ("noiseTone", -4.0f);
     host.set ("crushBalance", 30.0f);
@@ -479,7 +448,7 @@ int run (const juce::File& folder, int passes)
     {
         selectTheme (theme);
         LookAndFeel lf;
-        ParameterHost host;
+        quorvel::test::ParameterHost host;
         Board board (lf);
         const auto widgets = makeWidgets (board, lf, host);
         const auto prefix = themeName (theme).toLowerCase() + "-";
@@ -503,7 +472,7 @@ int run (const juce::File& folder, int passes)
         }
         if (! writePng (contactSheet (widgets, menu), folder.getChildFile (prefix + "all.png")))
             ++failures;
-        for (const auto [scale, label] : { std::pair { 1.0f, "100" }, { 1.5f, "150" } })
+        for (const auto& [scale, label] : { std::pair { 1.0f, "100" }, { 1.5f, "150" } })
             if (! writePng (controlsRow (widgets, scale), folder.getChildFile (prefix + "controls-" + label + ".png")))
                 ++failures;
 
