@@ -456,7 +456,7 @@ int run (const juce::File& folder, int passes)
         for (const auto& w : widgets)
             if (! writePng (render (w, 3.0f), folder.getChildFile (prefix + w.name + ".png")))
                 ++failures;
-        failures += gallery::writeScopeScenes (host.tree, lf, folder, prefix);
+        failures += gallery::writeScopeScenes (host.parameters, lf, folder, prefix);
 
         // A real menu places itself on a display; without one (no X server) it is left out.
         juce::Image menu;
