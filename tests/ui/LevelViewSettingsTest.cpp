@@ -16,14 +16,18 @@ void store (const char* key, const juce::String& value)
     ASSERT_TRUE (settings->save());
 }
 
+void expectView (const LevelViewSettings& view, int viewMode, double seconds, int barsIndex, double bars)
+{
+    EXPECT_EQ (view.viewMode, viewMode);
+    EXPECT_EQ (view.windowSeconds, seconds);
+    EXPECT_EQ (view.barsIndex, barsIndex);
+    EXPECT_EQ (view.bars(), bars);
+}
+
 TEST (LevelViewSettings, WithoutASettingsFileTheDefaultsStay)
 {
     const TemporaryHome home;
-    const auto view = LevelViewSettings::load();
-    EXPECT_EQ (view.viewMode, 0);
-    EXPECT_EQ (view.windowSeconds, 4.0);
-    EXPECT_EQ (view.barsIndex, 2);
-    EXPECT_EQ (view.bars(), 1.0);
+    expectView (LevelViewSettings::load(), 0, 4.0, 2, 1.0);
 }
 
 TEST (LevelViewSettings, LoadingClampsAndRejectsWhatIsNoNumber)
@@ -81,11 +85,7 @@ TEST (LevelViewSettings, SavedSettingsAreReadByTheNextLoad)
     EXPECT_EQ (file->getValue ("levelViewBars"), "4");
     EXPECT_EQ (file->getDoubleValue ("levelViewSeconds"), 0.5);
 
-    const auto loaded = LevelViewSettings::load();
-    EXPECT_EQ (loaded.viewMode, 1);
-    EXPECT_EQ (loaded.windowSeconds, 0.5);
-    EXPECT_EQ (loaded.barsIndex, 4);
-    EXPECT_EQ (loaded.bars(), 4.0);
+    expectView (LevelViewSettings::load(), 1, 0.5, 4, 4.0);
 }
 
 TEST (LevelViewSettings, ChipDetailNamesTheWindowAndAnyFloorOffItsDefault)
