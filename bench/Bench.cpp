@@ -51,6 +51,12 @@ void Reporter::duration (const std::string& label, double seconds)
     std::fflush (stdout);
 }
 
+void Reporter::microseconds (const std::string& label, double seconds)
+{
+    std::printf ("  %-64s %10.1f us\n", label.c_str(), seconds * 1e6);
+    std::fflush (stdout);
+}
+
 double threadCpuSeconds()
 {
     timespec t {};

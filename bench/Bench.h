@@ -18,6 +18,8 @@ public:
     void realTimeFactor (const std::string& label, double factor, double deviationDb);
     /** A one-off cost, such as a preparation, in milliseconds. */
     void duration (const std::string& label, double seconds);
+    /** A short cost, such as one analysis, in microseconds. */
+    void microseconds (const std::string& label, double seconds);
 };
 
 /** CPU time of this thread in seconds. */
