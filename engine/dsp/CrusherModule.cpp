@@ -86,11 +86,15 @@ void CrusherModule::prepare (const juce::dsp::ProcessSpec& spec)
         smoothed->reset (rampSteps);
     for (auto* smoothed : { &wetFade, &active, &lowPassFade, &highPassFade })
         smoothed->reset (rampSteps);
-    setTargets (true);
+    snapToTargets();
+    reset();
+}
 
+void CrusherModule::snapToTargets()
+{
+    setTargets (true);
     lowPassGain = firstOrderGain (lowPassCutoff.getCurrentValue(), sampleRate);
     highPassGain = firstOrderGain (highPassCutoff.getCurrentValue(), sampleRate);
-    reset();
 }
 
 void CrusherModule::reset()

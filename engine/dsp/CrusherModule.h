@@ -17,6 +17,7 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     /** Clears the held samples and the filter states; the smoothers keep their values. */
     void reset() override;
+    void snapToTargets() override;
     void process (juce::AudioBuffer<float>& buffer) override;
 
 private:
