@@ -31,13 +31,7 @@ struct Replies
     /** Delivers messages until a reply came or the time is up. */
     bool wait (int milliseconds = 5000)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-        while (count == 0 && juce::Time::getMillisecondCounter() < end)
-        {
-            ui::test::pumpMessages();
-            juce::Thread::sleep (5);
-        }
-        return count > 0;
+        return ui::test::pumpUntil ([this] { return count > 0; }, milliseconds);
     }
 
     int count = 0;

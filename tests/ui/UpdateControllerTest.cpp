@@ -45,16 +45,9 @@ struct UpdateControllerTest : ::testing::Test
         return c;
     }
 
-    /** Delivers messages until the condition holds or the time is up. */
     static bool waitUntil (const std::function<bool()>& done, int milliseconds = 5000)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-        while (! done() && juce::Time::getMillisecondCounter() < end)
-        {
-            test::pumpMessages();
-            juce::Thread::sleep (5);
-        }
-        return done();
+        return test::pumpUntil (done, milliseconds);
     }
 
     TemporaryHome home;
