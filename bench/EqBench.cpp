@@ -31,39 +31,20 @@ void setChoice (juce::AudioProcessorValueTreeState& parameters, const juce::Stri
 
 void switchAllBandsOn (juce::AudioProcessorValueTreeState& parameters)
 {
-    namespace ids = quorvel::parameterIds;
-    for (const char* prefix : { ids::inputSide, ids::outputSide })
+    for (const char* prefix : { "in", "out" })
     {
         for (int band = 0; band < quorvel::numEqBands; ++band)
         {
             const auto& s = bandSettings[band];
             const auto id = [&] (const char* suffix) { return quorvel::makeBandParamId (prefix, band, suffix); };
-            bench::setParameter (parameters, id (ids::bandOn), 1.0f);
-            setChoice (parameters, id (ids::bandType), s.type);
-            bench::setParameter (parameters, id (ids::bandFrequency), s.frequency);
-            bench::setParameter (parameters, id (ids::bandGain), s.gainDb);
-            bench::setParameter (parameters, id (ids::bandQ), s.q);
-            setChoice (parameters, id (ids::bandSlope), s.slope);
+            bench::setParameter (parameters, id ("On"), 1.0f);
+            setChoice (parameters, id ("Type"), s.type);
+            bench::setParameter (parameters, id ("Freq"), s.frequency);
+            bench::setParameter (parameters, id ("Gain"), s.gainDb);
+            bench::setParameter (parameters, id ("Q"), s.q);
+            setChoice (parameters, id ("Slope"), s.slope);
         }
     }
-}
-
-// The same bands as plain settings, for the stages alone.
-quorvel::EqStage::Settings allBandsOn()
-{
-    quorvel::EqStage::Settings settings;
-    for (int band = 0; band < quorvel::numEqBands; ++band)
-    {
-        const auto& s = bandSettings[band];
-        auto& controls = settings.bands[(size_t) band];
-        controls.on = 1.0f;
-        controls.type = (float) quorvel::eqTypeNames().indexOf (s.type);
-        controls.frequency = s.frequency;
-        controls.gain = s.gainDb;
-        controls.q = s.q;
-        controls.slope = (float) quorvel::eqSlopeNames().indexOf (s.slope);
-    }
-    return settings;
 }
 
 /** Moves every band's frequency to a new target, a quarter up or back down, so that all ten keep gliding. */
@@ -72,46 +53,74 @@ struct GlideEveryBlock
     void operator() (juce::AudioProcessorValueTreeState& parameters)
     {
         up = ! up;
-        for (const char* prefix : { quorvel::parameterIds::inputSide, quorvel::parameterIds::outputSide })
+        for (const char* prefix : { "in", "out" })
             for (int band = 0; band < quorvel::numEqBands; ++band)
-                bench::setParameter (parameters, quorvel::makeBandParamId (prefix, band, quorvel::parameterIds::bandFrequency),
-                                     frequency (band));
+                bench::setParameter (parameters, quorvel::makeBandParamId (prefix, band, "Freq"),
+                                     bandSettings[band].frequency * (up ? 1.25f : 1.0f));
     }
-
-    void operator() (quorvel::EqStage::Settings& settings)
-    {
-        up = ! up;
-        for (int band = 0; band < quorvel::numEqBands; ++band)
-            settings.bands[(size_t) band].frequency = frequency (band);
-    }
-
-    float frequency (int band) const { return bandSettings[band].frequency * (up ? 1.25f : 1.0f); }
 
     bool up = false;
 };
 
-double stagesRealTimeFactor (bool bandsOn, bool glide, const juce::AudioBuffer<float>& signal)
+/** What the bands are set to: off, the settings above, or ten bells as the whole-chain benchmarks set them. */
+enum class Bands
 {
-    auto settings = bandsOn ? allBandsOn() : quorvel::EqStage::Settings {};
-    quorvel::EqStage input, output;
-    input.setSettings (settings);
-    output.setSettings (settings);
-    const juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockSize, 2 };
-    input.prepare (spec);
-    output.prepare (spec);
+    off,
+    mixed,
+    bells
+};
 
-    GlideEveryBlock mover;
-    const juce::ScopedNoDenormals noDenormals;
-    return bench::measureBlocks (signal, rate, blockSize, [&] (juce::AudioBuffer<float>& block) {
+/** The two stages alone; the processor only lends its parameter tree, read before every block. */
+struct Stages
+{
+    Stages (Bands bands, bool glideEveryBlock) : glide (glideEveryBlock)
+    {
+        if (bands == Bands::mixed)
+            switchAllBandsOn (owner.getParameterTree());
+        else if (bands == Bands::bells)
+            bench::switchBellsOn (owner.getParameterTree());
+        apply();
+
+        const juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockSize, 2 };
+        input.prepare (spec);
+        output.prepare (spec);
+    }
+
+    void operator() (juce::AudioBuffer<float>& block)
+    {
         if (glide)
         {
-            mover (settings);
-            input.setSettings (settings);
-            output.setSettings (settings);
+            mover (owner.getParameterTree());
+            apply();
         }
         input.process (block);
         output.process (block);
+    }
+
+    void apply()
+    {
+        const auto settings = bench::readSettings (owner.getParameterTree());
+        input.setSettings (settings.sound.inputEq);
+        output.setSettings (settings.sound.outputEq);
+    }
+
+    QuorvelProcessor owner;
+    quorvel::EqStage input, output;
+    GlideEveryBlock mover;
+    bool glide;
+};
+
+void reportStages (bench::Reporter& reporter, const std::string& label, const std::string& key, Bands bands,
+                   bool glide, const juce::AudioBuffer<float>& signal)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    Stages timed (bands, glide), fixed (bands, glide);
+    const double factor = bench::bestOf (3, [&]
+    {
+        return bench::measureBlocks (signal, rate, blockSize, [&] (auto& block) { timed (block); });
     });
+    const auto rendered = bench::renderBlocks (rate, blockSize, [&] (auto& block) { fixed (block); });
+    reporter.realTimeFactor (label, factor, bench::deviationDb (key, rendered));
 }
 
 double processorRealTimeFactor (bool glide, const juce::AudioBuffer<float>& signal)
@@ -122,25 +131,29 @@ double processorRealTimeFactor (bool glide, const juce::AudioBuffer<float>& sign
 
     GlideEveryBlock mover;
     juce::MidiBuffer midi;
-    const double factor = bench::measureBlocks (signal, rate, blockSize, [&] (juce::AudioBuffer<float>& block) {
-        if (glide)
-            mover (processor.getParameterTree());
-        processor.processBlock (block, midi);
+    const double factor = bench::bestOf (3, [&]
+    {
+        return bench::measureBlocks (signal, rate, blockSize, [&] (juce::AudioBuffer<float>& block) {
+            if (glide)
+                mover (processor.getParameterTree());
+            processor.processBlock (block, midi);
+        });
     });
     processor.releaseResources();
     return factor;
 }
 } // namespace
 
-QUORVEL_BENCHMARK ("Equalisers, 60 s of stereo drums at 48 kHz in 512-sample blocks")
+QUORVEL_BENCHMARK ("Equalisers, stereo drums at 48 kHz in 512-sample blocks, best of three 20 s runs")
 {
-    const auto signal = bench::makeDrumSignal (rate, 60.0);
+    const auto signal = bench::makeDrumSignal (rate, 20.0);
 
-    reporter.realTimeFactor ("both EQ stages, every band off", stagesRealTimeFactor (false, false, signal));
-    reporter.realTimeFactor ("both EQ stages, ten bands on (96 dB/oct cuts), at rest",
-                             stagesRealTimeFactor (true, false, signal));
-    reporter.realTimeFactor ("both EQ stages, ten bands on, frequency glide every block",
-                             stagesRealTimeFactor (true, true, signal));
+    reportStages (reporter, "both EQ stages, every band off", "eq-off-48k", Bands::off, false, signal);
+    reportStages (reporter, "both EQ stages, ten bells (one section each), at rest", "eq-bells-48k", Bands::bells, false, signal);
+    reportStages (reporter, "both EQ stages, ten bands on (96 dB/oct cuts), at rest", "eq-mixed-48k", Bands::mixed,
+                  false, signal);
+    reportStages (reporter, "both EQ stages, ten bands on, frequency glide every block", "eq-mixed-glide-48k",
+                  Bands::mixed, true, signal);
     reporter.realTimeFactor ("processor, ten bands on, at rest", processorRealTimeFactor (false, signal));
     reporter.realTimeFactor ("processor, ten bands on, frequency glide every block",
                              processorRealTimeFactor (true, signal));

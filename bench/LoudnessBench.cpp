@@ -8,26 +8,18 @@ namespace
 // Every module on with settings that make each one work, and every band of both equalisers in use.
 void everythingOn (juce::AudioProcessorValueTreeState& p)
 {
-    namespace ids = quorvel::parameterIds;
-    for (const char* id : ids::modulePower)
+    for (const char* id : { "noiseOn", "satOn", "crushOn", "trOn" })
         bench::setParameter (p, id, 1.0f);
-    bench::setParameter (p, ids::noiseType, 1.0f);
-    bench::setParameter (p, ids::noiseLevel, -18.0f);
-    bench::setParameter (p, ids::noiseLength, 40.0f);
-    bench::setParameter (p, ids::satDrive, 18.0f);
-    bench::setParameter (p, ids::crushAmount, 70.0f);
-    bench::setParameter (p, ids::crushFilter, -30.0f);
-    bench::setParameter (p, ids::trAttack, 60.0f);
-    bench::setParameter (p, ids::trRelease, -40.0f);
+    bench::setParameter (p, "noiseType", 1.0f);
+    bench::setParameter (p, "noiseLevel", -18.0f);
+    bench::setParameter (p, "noiseLength", 40.0f);
+    bench::setParameter (p, "satDrive", 18.0f);
+    bench::setParameter (p, "crushAmount", 70.0f);
+    bench::setParameter (p, "crushFilter", -30.0f);
+    bench::setParameter (p, "trAttack", 60.0f);
+    bench::setParameter (p, "trRelease", -40.0f);
 
-    for (const char* side : { ids::inputSide, ids::outputSide })
-        for (int band = 0; band < quorvel::numEqBands; ++band)
-        {
-            const auto id = [&] (const char* suffix) { return quorvel::makeBandParamId (side, band, suffix); };
-            bench::setParameter (p, id (ids::bandOn), 1.0f);
-            bench::setParameter (p, id (ids::bandFrequency), 80.0f * std::pow (4.0f, (float) band));
-            bench::setParameter (p, id (ids::bandGain), band % 2 == 0 ? 4.0f : -3.0f);
-        }
+    bench::switchBellsOn (p);
 }
 
 constexpr double rates[] = { 44100.0, 48000.0, 96000.0 };
@@ -51,14 +43,13 @@ Render renderWithAutomation (double sampleRate, bool offline)
     processor.prepareToPlay (sampleRate, 512);
 
     const auto signal = bench::makeDrumSignal (sampleRate, 60.0);
-    const auto outputBand3Gain = quorvel::makeBandParamId (quorvel::parameterIds::outputSide, 2, quorvel::parameterIds::bandGain);
     const int before = processor.getLoudnessModel().getMeasurementCount();
     juce::MidiBuffer midi;
     int block = 0;
     const double factor = bench::measureBlocks (signal, sampleRate, 512, [&] (auto& buffer)
                                                 {
                                                     // A slow sweep of one band's gain, a new value every block.
-                                                    bench::setParameter (processor.getParameterTree(), outputBand3Gain,
+                                                    bench::setParameter (processor.getParameterTree(), "outP3Gain",
                                                                          6.0f * (float) std::sin (0.01 * block++));
                                                     processor.processBlock (buffer, midi);
                                                 });
@@ -75,9 +66,7 @@ QUORVEL_BENCHMARK ("Loudness model: one measurement with every module on (median
         // The processor only lends its parameter tree; the model runs alone.
         QuorvelProcessor processor;
         everythingOn (processor.getParameterTree());
-        const quorvel::ParameterBinder binder (processor.getParameterTree());
-        quorvel::EngineSettings settings;
-        binder.read (settings);
+        const auto settings = bench::readSettings (processor.getParameterTree());
 
         quorvel::LoudnessModel model;
         for (const float hitLength : { 0.125f, 0.25f })

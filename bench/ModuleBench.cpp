@@ -1,48 +1,53 @@
 #include "Bench.h"
 
+#include "engine/QuorvelProcessor.h"
 #include "engine/dsp/ModuleChain.h"
 
 #include <memory>
 
 namespace
 {
-using ChainSettings = quorvel::ModuleChain::Settings;
+std::unique_ptr<quorvel::CrusherModule> makeCrusher (juce::AudioProcessorValueTreeState& parameters)
+{
+    auto module = std::make_unique<quorvel::CrusherModule>();
+    module->setSettings (bench::readSettings (parameters).sound.chain.crusher);
+    return module;
+}
 
 struct ModuleSetup
 {
     const char* name;
-    std::function<void (ChainSettings&)> configure;
-    std::function<std::unique_ptr<quorvel::Module> (const ChainSettings&)> make;
+    /** Names the module's reference renders. */
+    const char* key;
+    std::function<void (juce::AudioProcessorValueTreeState&)> configure;
+    std::function<std::unique_ptr<quorvel::Module> (juce::AudioProcessorValueTreeState&)> make;
 };
 
 const ModuleSetup moduleSetups[] = {
-    { "crusher (both reductions, low-pass)",
-      [] (ChainSettings& s)
+    { "crusher (both reductions, low-pass)", "crusher",
+      [] (juce::AudioProcessorValueTreeState& p)
       {
-          s.crusher.amount = 100.0f;
-          s.crusher.filter = -40.0f;
+          bench::setParameter (p, "crushAmount", 100.0f);
+          bench::setParameter (p, "crushFilter", -40.0f);
       },
-      [] (const ChainSettings& s)
+      [] (juce::AudioProcessorValueTreeState& p) { return makeCrusher (p); } },
+    { "transient (attack +60 %, release -40 %)", "transient",
+      [] (juce::AudioProcessorValueTreeState& p)
       {
-          auto module = std::make_unique<quorvel::CrusherModule>();
-          module->setSettings (s.crusher);
-          return std::unique_ptr<quorvel::Module> (std::move (module));
-      } },
-    { "transient (attack +60 %, release -40 %)",
-      [] (ChainSettings& s)
-      {
-          s.transient.attack = 60.0f;
-          s.transient.release = -40.0f;
+          bench::setParameter (p, "trAttack", 60.0f);
+          bench::setParameter (p, "trRelease", -40.0f);
       },
-      [] (const ChainSettings& s)
+      [] (juce::AudioProcessorValueTreeState& p)
       {
           auto module = std::make_unique<quorvel::TransientModule>();
-          module->setSettings (s.transient);
-          return std::unique_ptr<quorvel::Module> (std::move (module));
+          module->setSettings (bench::readSettings (p).sound.chain.transient);
+          return module;
       } },
 };
 
 std::string rateLabel (double sampleRate) { return juce::String (sampleRate / 1000.0, 1).toStdString() + " kHz, "; }
+
+std::string rateKey (double sampleRate) { return std::to_string ((int) (sampleRate / 1000.0)) + "k"; }
 
 constexpr double rates[] = { 44100.0, 48000.0, 96000.0 };
 constexpr int blockSize = 512;
@@ -61,46 +66,63 @@ QUORVEL_BENCHMARK ("Modules alone, stereo drums in 512-sample blocks, best of fi
     {
         for (const double rate : rates)
         {
-            ChainSettings settings;
-            setup.configure (settings);
-            auto module = setup.make (settings);
+            QuorvelProcessor processor;
+            setup.configure (processor.getParameterTree());
+            auto module = setup.make (processor.getParameterTree());
             module->prepare ({ rate, (juce::uint32) blockSize, 2 });
 
             const auto signal = bench::makeDrumSignal (rate, seconds);
             const double factor = bestOfFive (signal, rate, [&] (auto& block) { module->process (block); });
-            reporter.realTimeFactor (rateLabel (rate) + setup.name, factor);
+
+            if (rate == 44100.0)
+            {
+                reporter.realTimeFactor (rateLabel (rate) + setup.name, factor);
+                continue;
+            }
+            // A fresh module for the fixed render, so that it starts from the same state every run.
+            auto fresh = setup.make (processor.getParameterTree());
+            fresh->prepare ({ rate, (juce::uint32) blockSize, 2 });
+            const auto rendered = bench::renderBlocks (rate, blockSize, [&] (auto& block) { fresh->process (block); });
+            reporter.realTimeFactor (rateLabel (rate) + setup.name, factor,
+                                     bench::deviationDb (std::string (setup.key) + "-" + rateKey (rate), rendered));
         }
     }
 
     // The crusher's cutoffs redesigned every 16 samples: the filter swept back and forth every block.
-    ChainSettings settings;
-    moduleSetups[0].configure (settings);
-    quorvel::CrusherModule crusher;
-    crusher.setSettings (settings.crusher);
-    crusher.prepare ({ 48000.0, (juce::uint32) blockSize, 2 });
+    QuorvelProcessor processor;
+    auto& parameters = processor.getParameterTree();
+    moduleSetups[0].configure (parameters);
+    const auto gliding = [&]
+    {
+        auto crusher = makeCrusher (parameters);
+        crusher->prepare ({ 48000.0, (juce::uint32) blockSize, 2 });
+        return [&parameters, crusher = std::shared_ptr<quorvel::CrusherModule> (std::move (crusher)), up = false] (auto& block) mutable
+        {
+            bench::setParameter (parameters, "crushFilter", (up = ! up) ? 60.0f : -60.0f);
+            crusher->setSettings (bench::readSettings (parameters).sound.chain.crusher);
+            crusher->process (block);
+        };
+    };
     const auto signal = bench::makeDrumSignal (48000.0, seconds);
-    bool up = false;
-    const double factor = bestOfFive (signal, 48000.0,
-                                      [&] (auto& block)
-                                      {
-                                          settings.crusher.filter = (up = ! up) ? 60.0f : -60.0f;
-                                          crusher.setSettings (settings.crusher);
-                                          crusher.process (block);
-                                      });
-    reporter.realTimeFactor ("48.0 kHz, crusher with its filter gliding", factor);
+    const double factor = bestOfFive (signal, 48000.0, gliding());
+    bench::setParameter (parameters, "crushFilter", -40.0f);
+    const auto rendered = bench::renderBlocks (48000.0, blockSize, gliding());
+    reporter.realTimeFactor ("48.0 kHz, crusher with its filter gliding", factor,
+                             bench::deviationDb ("crusher-gliding-48k", rendered));
 }
 
 QUORVEL_BENCHMARK ("Module chain, stereo drums in 512-sample blocks, best of five 10 s runs")
 {
     for (const double rate : rates)
     {
-        ChainSettings settings;
+        QuorvelProcessor processor;
         for (const auto& setup : moduleSetups)
-            setup.configure (settings);
-        settings.power.fill (1.0f);
+            setup.configure (processor.getParameterTree());
+        for (const char* power : { "noiseOn", "satOn", "crushOn", "trOn" })
+            bench::setParameter (processor.getParameterTree(), power, 1.0f);
 
         quorvel::ModuleChain chain;
-        chain.setSettings (settings);
+        chain.setSettings (bench::readSettings (processor.getParameterTree()).sound.chain);
         chain.prepare ({ rate, (juce::uint32) blockSize, 2 });
 
         const auto signal = bench::makeDrumSignal (rate, seconds);

@@ -168,7 +168,7 @@ void QuorvelProcessor::applyDelta (juce::AudioBuffer<float>& buffer) noexcept
     if (latency >= 1)
         delayInPlace (deltaDelay, deltaDry, channels, n);
 
-    deltaFade.subtractOther (buffer, deltaDry, channels, n);
+    deltaFade.subtractOther (buffer, deltaDry, channels, 0, n);
 }
 
 void QuorvelProcessor::applyBypass (juce::AudioBuffer<float>& buffer) noexcept
@@ -180,5 +180,5 @@ void QuorvelProcessor::applyBypass (juce::AudioBuffer<float>& buffer) noexcept
         delayInPlace (bypassDelay, bypassDry, channels, n);
 
     bypassFade.setTarget (settings.bypass >= 0.5f);
-    bypassFade.fadeToOther (buffer, bypassDry, channels, n);
+    bypassFade.fadeToOther (buffer, bypassDry, channels, 0, n);
 }

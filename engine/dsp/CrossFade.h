@@ -5,8 +5,8 @@
 namespace quorvel
 {
 /** A linear fade between off (0) and on (1) over a fixed number of samples, for switches that must not
-    click. The three ways of applying it below keep the exact arithmetic of each switch, so a switch sounds
-    the same sample for sample whichever of them it uses. */
+    click. The three ways of applying it below each keep the exact arithmetic of the switch they serve;
+    each works on samples startSample to startSample + numSamples - 1 of both buffers. */
 class CrossFade
 {
 public:
@@ -27,44 +27,44 @@ public:
 
     /** x + (other - x) r: the signal while off, other while on. */
     void fadeToOther (juce::AudioBuffer<float>& signal, const juce::AudioBuffer<float>& other, int channels,
-                      int numSamples) noexcept
+                      int startSample, int numSamples) noexcept
     {
         if (isMoving())
-            apply (signal, other, channels, numSamples, [] (float x, float o, float r) { return x + (o - x) * r; });
+            apply (signal, other, channels, startSample, numSamples, [] (float x, float o, float r) { return x + (o - x) * r; });
         else if (isOn())
             for (int c = 0; c < channels; ++c)
-                signal.copyFrom (c, 0, other, c, 0, numSamples);
+                signal.copyFrom (c, startSample, other, c, startSample, numSamples);
     }
 
     /** other + (x - other) r: other while off, the signal while on. */
     void fadeInSignal (juce::AudioBuffer<float>& signal, const juce::AudioBuffer<float>& other, int channels,
-                       int numSamples) noexcept
+                       int startSample, int numSamples) noexcept
     {
         if (isMoving())
-            apply (signal, other, channels, numSamples, [] (float x, float o, float r) { return (x - o) * r + o; });
+            apply (signal, other, channels, startSample, numSamples, [] (float x, float o, float r) { return (x - o) * r + o; });
         else if (isOff())
             for (int c = 0; c < channels; ++c)
-                signal.copyFrom (c, 0, other, c, 0, numSamples);
+                signal.copyFrom (c, startSample, other, c, startSample, numSamples);
     }
 
     /** x - r other: other taken away while on. */
     void subtractOther (juce::AudioBuffer<float>& signal, const juce::AudioBuffer<float>& other, int channels,
-                        int numSamples) noexcept
+                        int startSample, int numSamples) noexcept
     {
         if (isMoving())
-            apply (signal, other, channels, numSamples, [] (float x, float o, float r) { return x - r * o; });
+            apply (signal, other, channels, startSample, numSamples, [] (float x, float o, float r) { return x - r * o; });
         else if (isOn())
             for (int c = 0; c < channels; ++c)
-                signal.addFrom (c, 0, other, c, 0, numSamples, -1.0f);
+                signal.addFrom (c, startSample, other, c, startSample, numSamples, -1.0f);
     }
 
 private:
     template <typename Mix>
     void apply (juce::AudioBuffer<float>& signal, const juce::AudioBuffer<float>& other, int channels,
-                int numSamples, Mix mix) noexcept
+                int startSample, int numSamples, Mix mix) noexcept
     {
         jassert (channels <= signal.getNumChannels() && channels <= other.getNumChannels());
-        for (int i = 0; i < numSamples; ++i)
+        for (int i = startSample; i < startSample + numSamples; ++i)
         {
             const float r = ramp.getNextValue();
             for (int c = 0; c < channels; ++c)

@@ -128,9 +128,19 @@ void ModuleChain::processModule (int index, juce::AudioBuffer<float>& buffer) no
     const bool fullyOn = fade.isOn();
     const bool fullyOff = fade.isOff();
 
-    // A module coming back from fully off starts from clean state, not from whatever it held.
+    // A module coming back from fully off starts from clean state at its present settings. Its output
+    // is real only once its own history has refilled for its latency, so the fade waits that long.
+    auto& waiting = warmUp[(size_t) index];
     if (wasFullyOff && ! fullyOff)
+    {
         module.reset();
+        module.snapToTargets();
+        waiting = latency;
+    }
+    else if (fullyOff)
+    {
+        waiting = 0;
+    }
 
     if (latency == 0)
     {
@@ -161,6 +171,16 @@ void ModuleChain::processModule (int index, juce::AudioBuffer<float>& buffer) no
             delay.process (c, dry.getWritePointer (c), n);
 
     module.process (buffer);
-    fade.fadeInSignal (buffer, dry, channels, n);
+    if (fullyOn)
+        return;
+
+    const int held = juce::jmin (n, waiting);
+    if (held > 0)
+    {
+        copyOrClear (buffer, dry, held);
+        waiting -= held;
+    }
+
+    fade.fadeInSignal (buffer, dry, channels, held, n - held);
 }
 } // namespace quorvel

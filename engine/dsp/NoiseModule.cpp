@@ -63,10 +63,8 @@ void NoiseModule::prepare (const juce::dsp::ProcessSpec& spec)
     buildToneCompensation (tapeLoops);
 
     levelSmoother.reset (sampleRate, 0.02);
-    levelSmoother.setCurrentAndTargetValue (levelTarget());
     toneSmoother.reset (sampleRate, 0.05);
-    toneSmoother.setCurrentAndTargetValue (settings.tone);
-    designTone (toneSmoother.getCurrentValue());
+    snapToTargets();
     std::fill (&toneState[0][0][0], &toneState[0][0][0] + 8, 0.0f);
 }
 
@@ -79,10 +77,16 @@ void NoiseModule::reset()
     std::fill (&toneState[0][0][0], &toneState[0][0][0] + 8, 0.0f);
 }
 
+void NoiseModule::snapToTargets()
+{
+    levelSmoother.setCurrentAndTargetValue (levelTarget());
+    toneSmoother.setCurrentAndTargetValue (settings.tone);
+    designTone (toneSmoother.getCurrentValue());
+}
+
 float NoiseModule::levelTarget() const noexcept
 {
-    return intensity / 100.0f
-           * gainFromDecibels (settings.level);
+    return intensity / 100.0f * gainFromDecibels (settings.level);
 }
 
 void NoiseModule::designTone (float toneDb) noexcept

@@ -27,11 +27,11 @@ TEST (CrossFade, EachWayOfApplyingItMixesLinearlyAndRestsAtItsEnd)
         std::function<void (CrossFade&, juce::AudioBuffer<float>&, const juce::AudioBuffer<float>&)> apply;
         float expected[6];
     } cases[] = {
-        { "to the other", [] (auto& f, auto& s, const auto& o) { f.fadeToOther (s, o, 2, s.getNumSamples()); },
+        { "to the other", [] (auto& f, auto& s, const auto& o) { f.fadeToOther (s, o, 2, 0, s.getNumSamples()); },
           { 1.5f, 2.0f, 2.5f, 3.0f, 3.0f, 3.0f } },
-        { "in the signal", [] (auto& f, auto& s, const auto& o) { f.fadeInSignal (s, o, 2, s.getNumSamples()); },
+        { "in the signal", [] (auto& f, auto& s, const auto& o) { f.fadeInSignal (s, o, 2, 0, s.getNumSamples()); },
           { 2.5f, 2.0f, 1.5f, 1.0f, 1.0f, 1.0f } },
-        { "subtracting the other", [] (auto& f, auto& s, const auto& o) { f.subtractOther (s, o, 2, s.getNumSamples()); },
+        { "subtracting the other", [] (auto& f, auto& s, const auto& o) { f.subtractOther (s, o, 2, 0, s.getNumSamples()); },
           { 0.25f, -0.5f, -1.25f, -2.0f, -2.0f, -2.0f } },
     };
 
@@ -63,9 +63,9 @@ TEST (CrossFade, OffLeavesTheSignalAloneExceptWhereOffMeansTheOther)
     CrossFade fade;
     fade.reset (4, false);
     auto a = constant (1.0f), b = constant (1.0f), c = constant (1.0f);
-    fade.fadeToOther (a, constant (3.0f), 2, 6);
-    fade.subtractOther (b, constant (3.0f), 2, 6);
-    fade.fadeInSignal (c, constant (3.0f), 2, 6);
+    fade.fadeToOther (a, constant (3.0f), 2, 0, 6);
+    fade.subtractOther (b, constant (3.0f), 2, 0, 6);
+    fade.fadeInSignal (c, constant (3.0f), 2, 0, 6);
     EXPECT_EQ (a.getSample (0, 5), 1.0f);
     EXPECT_EQ (b.getSample (0, 5), 1.0f);
     EXPECT_EQ (c.getSample (0, 5), 3.0f);

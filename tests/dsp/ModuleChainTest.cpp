@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace quorvel::test;
 
 namespace
@@ -234,4 +236,58 @@ TEST_F (Chain, OrderChangesTakeEffectAtTheNextBlockWithoutChangingLatency)
     for (int i = 0; i < a.getNumSamples(); ++i)
         difference = juce::jmax (difference, std::abs (a.getSample (0, i) - b.getSample (0, i)));
     EXPECT_GT (difference, 1e-3f);
+}
+
+// Each module is prepared away from neutral, set to pass its input unchanged while it is off, then
+// switched on over a steady tone: it must start from its present settings, and a module with latency
+// must be faded in only once its own history holds real input.
+TEST (ChainSwitching, ModuleSwitchedOnAtNeutralSettingsPassesItsInputFromTheFirstSample)
+{
+    using Settings = quorvel::ModuleChain::Settings;
+    struct Case
+    {
+        const char* name;
+        int module;
+        std::function<void (Settings&)> prepared, neutral;
+        float tolerance; // the saturation's oversampling filters are not a pure delay
+    } cases[] = {
+        { "noise", 0, [] (Settings& s) { s.noise.level = 0.0f; }, [] (Settings& s) { s.intensity = 0.0f; }, 0.0f },
+        { "saturation", 1, [] (Settings& s) { s.saturation.drive = 24.0f; }, [] (Settings& s) { s.intensity = 0.0f; }, 1e-4f },
+        { "crusher", 2, [] (Settings& s) { s.crusher.amount = 100.0f; }, [] (Settings& s) { s.intensity = 0.0f; }, 0.0f },
+        { "transient", 3,
+          [] (Settings& s)
+          {
+              s.transient.attack = 100.0f;
+              s.transient.release = -100.0f;
+          },
+          [] (Settings& s) { s.transient = {}; }, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Settings settings;
+        quorvel::ModuleChain modules;
+        c.prepared (settings);
+        modules.setSettings (settings);
+        modules.prepare ({ rate, (juce::uint32) block, 2 });
+        c.neutral (settings);
+        modules.setSettings (settings);
+
+        auto input = makeSilence (2, 8 * block);
+        addSine (input, rate, 1000.0, 0.5f);
+        auto output = input;
+        int blocks = 0;
+        processInBlocks (output, block, [&] (juce::AudioBuffer<float>& b)
+        {
+            if (blocks++ == 2)
+            {
+                settings.power[(size_t) c.module] = 1.0f;
+                modules.setSettings (settings);
+            }
+            modules.process (b);
+        });
+
+        EXPECT_LE (largestDelayedDeviation (output, input, modules.getTotalLatency()), c.tolerance);
+    }
 }

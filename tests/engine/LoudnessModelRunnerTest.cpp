@@ -2,7 +2,7 @@
 
 #include "engine/ParameterIds.h"
 
-#include "engine/ParameterHost.h"
+#include "ParameterHost.h"
 
 #include <gtest/gtest.h>
 

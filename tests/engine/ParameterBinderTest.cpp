@@ -3,7 +3,7 @@
 #include "engine/ParameterLayout.h"
 #include "engine/SettingsFields.h"
 
-#include "engine/ParameterHost.h"
+#include "ParameterHost.h"
 
 #include <gtest/gtest.h>
 
