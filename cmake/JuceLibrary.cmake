@@ -12,32 +12,34 @@ else()
     set(QUORVEL_FRAMEWORK_SYSTEM_LIBS quorvel_windows_codecs)
 endif()
 
+# The framework's options, the same for every library that compiles a part of it.
+set(QUORVEL_JUCE_OPTIONS
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_FLAC=1)
+
+function(quorvel_keep_framework_shifts target)
+    if(QUORVEL_SANITIZE MATCHES "undefined")
+        # The framework's FLAC reader shifts negative samples left, which C++17 leaves undefined but every
+        # compiler we build with does as intended; our own sources keep the check.
+        target_compile_options(${target} PRIVATE -fno-sanitize=shift-base)
+    endif()
+endfunction()
+
 function(quorvel_add_juce_library target)
     cmake_parse_arguments(ARG "" "" "MODULES;DEFINITIONS" ${ARGN})
     add_library(${target} STATIC)
     target_link_libraries(${target}
         PRIVATE ${ARG_MODULES}
         PUBLIC juce::juce_recommended_config_flags)
-    target_compile_definitions(${target} PUBLIC
-        JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=0
-        JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_VST3_CAN_REPLACE_VST2=0
-        JUCE_USE_OGGVORBIS=0
-        JUCE_USE_FLAC=1
-        ${ARG_DEFINITIONS})
+    target_compile_definitions(${target} PUBLIC ${QUORVEL_JUCE_OPTIONS} ${ARG_DEFINITIONS})
     target_include_directories(${target} INTERFACE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target} INTERFACE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
-    if(NOT WIN32)
-        target_link_libraries(${target} PUBLIC PkgConfig::QUORVEL_SYSTEM_LIBS)
-    else()
-        target_link_libraries(${target} PUBLIC quorvel_windows_codecs)
-    endif()
-    if(QUORVEL_SANITIZE MATCHES "undefined")
-        # The framework's FLAC reader shifts negative samples left, which C++17 leaves undefined but every
-        # compiler we build with does as intended; our own sources keep the check.
-        target_compile_options(${target} PRIVATE -fno-sanitize=shift-base)
-    endif()
+    target_link_libraries(${target} PUBLIC ${QUORVEL_FRAMEWORK_SYSTEM_LIBS})
+    quorvel_keep_framework_shifts(${target})
 endfunction()
 
 # The folder that holds the framework's modules, to tell a module dependency from anything else.
@@ -83,19 +85,8 @@ function(quorvel_add_juce_part target)
         get_target_property(definitions juce::${module} INTERFACE_COMPILE_DEFINITIONS)
         target_compile_definitions(${target} PUBLIC ${definitions})
     endforeach()
-    target_compile_definitions(${target} PUBLIC
-        JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=0
-        JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_VST3_CAN_REPLACE_VST2=0
-        JUCE_USE_OGGVORBIS=0
-        JUCE_USE_FLAC=1)
+    target_compile_definitions(${target} PUBLIC ${QUORVEL_JUCE_OPTIONS})
     target_include_directories(${target} PUBLIC "${ARG_INCLUDE_ROOT}")
     target_link_libraries(${target} PUBLIC juce::juce_recommended_config_flags ${ARG_LINK})
-
-    if(QUORVEL_SANITIZE MATCHES "undefined")
-        # The framework's FLAC reader shifts negative samples left, which C++17 leaves undefined but every
-        # compiler we build with does as intended; our own sources keep the check.
-        target_compile_options(${target} PRIVATE -fno-sanitize=shift-base)
-    endif()
+    quorvel_keep_framework_shifts(${target})
 endfunction()

@@ -1,6 +1,7 @@
 #include "engine/ParameterLayout.h"
 #include "engine/QuorvelProcessor.h"
 
+#include "WaitFor.h"
 #include "dsp/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -51,18 +52,6 @@ juce::AudioBuffer<float> clicks (double seconds, double spacing, float amplitude
         for (int c = 0; c < 2; ++c)
             signal.setSample (c, samplesFor (t, rate), amplitude);
     return signal;
-}
-
-bool waitFor (const std::function<bool()>& condition, int milliseconds = 20000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-    return true;
 }
 
 // A processor as a host drives it, with what the tests read of its loudness model.

@@ -3,6 +3,7 @@
 #include "engine/ParameterIds.h"
 
 #include "ParameterHost.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -52,19 +53,6 @@ struct Runner
 
     bool answered (int t) const { return runner.getAnsweredTicket() - t >= 0; }
 };
-
-// Polls until the condition holds or the time is up; the model thread works at its own pace.
-bool waitFor (const std::function<bool()>& condition, int milliseconds = 20000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-    return condition();
-}
 } // namespace
 
 TEST (LoudnessModelRunner, AnswersARequestWithTheCurrentSettings)
