@@ -107,8 +107,6 @@ public:
 
     /** The runner of the loudness model behind Auto Gain, for inspection. */
     const quorvel::LoudnessModelRunner& getLoudnessModel() const noexcept { return loudness; }
-    /** The chain's latency, as recorded in prepareToPlay. */
-    int getChainLatency() const noexcept { return latency; }
 
 private:
     static BusesProperties stereoBuses();
