@@ -47,4 +47,15 @@ bool chooseMenuEntry (const juce::Component& root, const juce::String& text)
     return false;
 }
 
+bool pumpUntil (const std::function<bool()>& done, int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (! done() && juce::Time::getMillisecondCounter() < end)
+    {
+        pumpMessages();
+        juce::Thread::sleep (5);
+    }
+    return done();
+}
+
 } // namespace quorvel::ui::test

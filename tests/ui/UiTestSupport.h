@@ -147,4 +147,7 @@ std::vector<MenuEntry> menuEntries (const juce::Component& root);
     there is none. */
 bool chooseMenuEntry (const juce::Component& root, const juce::String& text);
 
+/** Delivers messages until done holds or the time is up; done's last answer. */
+bool pumpUntil (const std::function<bool()>& done, int milliseconds);
+
 } // namespace quorvel::ui::test
