@@ -1,25 +1,16 @@
 #include "Bench.h"
+#include "BenchHome.h"
 
 #include "engine/QuorvelProcessor.h"
 #include "engine/state/PresetFolder.h"
 #include "engine/state/PresetImport.h"
 #include "ui/PresetMenu.h"
 
-#include <cstdlib>
-
 QUORVEL_BENCHMARK ("Preset menu and import (limits: 50 ms to open the menu, 1 s for the import)")
 {
-    const juce::TemporaryFile homeFile;
-    const auto home = homeFile.getFile();
-#if ! JUCE_WINDOWS
-    // A home of its own: a preset folder of known size.
-    const auto previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    const auto folder = home.getChildFile ("Documents/DRENIK/Quorvel");
-#else
-    // The shell folders do not follow HOME: list a folder of its own instead of the user's.
-    const auto folder = home.getChildFile ("Quorvel");
-#endif
+    const bench::BenchHome benchHome;
+    const auto home = benchHome.folder();
+    const auto folder = benchHome.presetFolder();
 
     {
         QuorvelProcessor processor;
@@ -73,9 +64,4 @@ QUORVEL_BENCHMARK ("Preset menu and import (limits: 50 ms to open the menu, 1 s 
             quorvel::importPresetFiles (target, { zip });
         }));
     }
-
-#if ! JUCE_WINDOWS
-    setenv ("HOME", previousHome.toRawUTF8(), 1);
-#endif
-    home.deleteRecursively();
 }

@@ -33,16 +33,15 @@ public:
        #endif
     }
 
-    static bool supported()
-    {
-       #if JUCE_WINDOWS
-        return false;
-       #else
-        return true;
-       #endif
-    }
+    static constexpr bool supported() { return hasFileSizeLimits; }
 
 private:
+   #if JUCE_WINDOWS
+    static constexpr bool hasFileSizeLimits = false;
+   #else
+    static constexpr bool hasFileSizeLimits = true;
+   #endif
+
    #if ! JUCE_WINDOWS
     void (*previousHandler) (int) = nullptr;
     rlimit previous {};
