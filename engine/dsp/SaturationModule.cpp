@@ -1,26 +1,29 @@
 #include "engine/dsp/SaturationModule.h"
 
 #include "engine/dsp/GainMath.h"
+#include "engine/dsp/LogCosh.h"
 #include "engine/dsp/SaturationCompensation.h"
 #include "engine/dsp/Smoothstep.h"
 
 #include <cmath>
+#include <utility>
 
 namespace quorvel
 {
 namespace
 {
-    constexpr double ln2 = 0.69314718055994530941723212145818;
-
     // Negative-side scales of the two tape curves: softer and larger below zero.
     constexpr double tapeScale1 = 0.95;
     constexpr double tapeScale2 = 0.75;
+    constexpr double inverseSquare1 = 1.0 / (tapeScale1 * tapeScale1);
+    constexpr double inverseSquare2 = 1.0 / (tapeScale2 * tapeScale2);
 
-    double logCosh (double x) noexcept
-    {
-        const double a = std::abs (x);
-        return a + std::log1p (std::exp (-2.0 * a)) - ln2;
-    }
+    using Shape = SaturationModule::Shape;
+
+    // Everything below reads the same for one channel and a channel pair: Sample is float or FloatPair,
+    // Wide the curve's double or DoublePair.
+    template <typename Sample>
+    using Memory = SaturationModule::Memory<Sample>;
 
     forcedinline double tapeSide (const TapeCurve& curve, double scale, double t) noexcept
     {
@@ -28,17 +31,15 @@ namespace
     }
 
     // Both sides through one table read, chosen without a branch: noise flips the sign at random.
-    forcedinline double tapeSideIntegral (const TapeCurve& curve, double scale, double inverseScaleSquared,
-                                          double t) noexcept
+    template <typename Wide>
+    forcedinline Wide tapeSideIntegral (const TapeCurve& curve, double scale, double inverseScaleSquared, Wide t) noexcept
     {
-        const bool positive = t >= 0.0;
-        return curve.antiderivative (positive ? t : -scale * t) * (positive ? 1.0 : inverseScaleSquared);
+        const auto positive = t >= Wide (0.0);
+        return curve.antiderivative (lanes::select (positive, t, Wide (-scale) * t))
+             * lanes::select (positive, Wide (1.0), Wide (inverseScaleSquared));
     }
 
-    using Shape = SaturationModule::Shape;
-    using ChannelState = SaturationModule::ChannelState;
-
-    forcedinline double curveAt (const Shape& shape, double u) noexcept
+    double curveAt (const Shape& shape, double u) noexcept
     {
         if (shape.type == 0)
         {
@@ -51,79 +52,111 @@ namespace
              + shape.character * tapeSide (*shape.softTape, tapeScale2, t);
     }
 
-    forcedinline double antiderivativeAt (const Shape& shape, double u) noexcept
+    // The direct curve is needed only where two inputs nearly meet, so a pair takes it lane by lane.
+    template <typename Wide>
+    Wide curveInLanes (const Shape& shape, Wide u) noexcept
+    {
+        if constexpr (lanes::single<Wide>)
+            return curveAt (shape, u);
+        else
+            return lanes::make (curveAt (shape, lanes::get (u, 0)), curveAt (shape, lanes::get (u, 1)));
+    }
+
+    template <typename Wide>
+    forcedinline Wide antiderivativeAt (const Shape& shape, Wide u) noexcept
     {
         if (shape.type == 0)
         {
-            const double j = shape.drive * u + shape.bias;
-            const bool positive = j >= 0.0;
-            const double l = logCosh (positive ? j : j * shape.inverseAsymmetry)
-                           * (positive ? 1.0 : shape.asymmetry * shape.asymmetry);
-            return l * shape.inverseDrive - shape.offset * u;
+            const Wide j = Wide (shape.drive) * u + Wide (shape.bias);
+            const auto positive = j >= Wide (0.0);
+            const Wide l = logCosh (lanes::select (positive, j, j * Wide (shape.inverseAsymmetry)))
+                         * lanes::select (positive, Wide (1.0), Wide (shape.asymmetry * shape.asymmetry));
+            return l * Wide (shape.inverseDrive) - Wide (shape.offset) * u;
         }
 
-        constexpr double inverseSquare1 = 1.0 / (tapeScale1 * tapeScale1);
-        constexpr double inverseSquare2 = 1.0 / (tapeScale2 * tapeScale2);
-        const double t = shape.drive * u;
-        return ((1.0 - shape.character) * tapeSideIntegral (*shape.hardTape, tapeScale1, inverseSquare1, t)
-                + shape.character * tapeSideIntegral (*shape.softTape, tapeScale2, inverseSquare2, t))
-             * shape.inverseDrive;
+        const Wide t = Wide (shape.drive) * u;
+        return (Wide (1.0 - shape.character) * tapeSideIntegral (*shape.hardTape, tapeScale1, inverseSquare1, t)
+                + Wide (shape.character) * tapeSideIntegral (*shape.softTape, tapeScale2, inverseSquare2, t))
+             * Wide (shape.inverseDrive);
     }
 
-    forcedinline double antialiased (ChannelState& state, const Shape& shape, double u) noexcept
+    template <typename Sample, typename Wide = lanes::Wide<Sample>>
+    forcedinline Wide antialiased (Memory<Sample>& state, const Shape& shape, Wide u) noexcept
     {
-        const double previous = state.curveIn;
-        const double integral = antiderivativeAt (shape, u);
-        const double previousIntegral =
+        const Wide previous = state.curveIn;
+        const Wide integral = antiderivativeAt (shape, u);
+        const Wide previousIntegral =
             state.shapeSerial == shape.serial ? state.curveInAntiderivative : antiderivativeAt (shape, previous);
-        const double difference = u - previous;
+        const Wide difference = u - previous;
 
         state.curveIn = u;
         state.curveInAntiderivative = integral;
         state.shapeSerial = shape.serial;
 
-        return std::abs (difference) >= 0.00001 ? (integral - previousIntegral) / difference
-                                                : curveAt (shape, 0.5 * (u + previous));
+        const auto apart = lanes::abs (difference) >= Wide (0.00001);
+        const Wide quotient = (integral - previousIntegral) / difference;
+        if (lanes::all (apart))
+            return quotient;
+        return lanes::select (apart, quotient, curveInLanes (shape, Wide (0.5) * (u + previous)));
     }
 
-    forcedinline float saturateSample (ChannelState& state, const Shape& shape, float x) noexcept
+    template <typename Sample>
+    forcedinline Sample saturateSample (Memory<Sample>& state, const Shape& shape, Sample x) noexcept
     {
-        const float p = shape.tonePole;
-        const float g = shape.emphasisGain;
+        const Sample p (shape.tonePole);
+        const Sample g (shape.emphasisGain);
 
-        const float e = shape.emphasisDirect * x - p * g * state.emphasisIn + p * state.emphasisOut;
+        const Sample e = Sample (shape.emphasisDirect) * x - p * g * state.emphasisIn + p * state.emphasisOut;
         state.emphasisIn = x;
         state.emphasisOut = e;
 
         const bool tape = shape.type != 0;
-        float u = e;
+        const Sample a (shape.tapePole);
+        const Sample delayed (shape.tapePreDelayed);
+        Sample u = e;
         if (tape)
         {
-            u = shape.tapePreDirect * e - shape.tapePreDelayed * state.tapePreIn + shape.tapePole * state.tapePreOut;
+            u = Sample (shape.tapePreDirect) * e - delayed * state.tapePreIn + a * state.tapePreOut;
             state.tapePreIn = e;
             state.tapePreOut = u;
         }
 
-        const double y = antialiased (state, shape, u);
+        using Wide = lanes::Wide<Sample>;
+        const Wide y = antialiased (state, shape, lanes::widen (u));
 
         // Restores part of the top octave that the averaging of the antiderivative step takes away.
-        float w = (float) (1.25 * y - 0.25 * state.curveOut);
+        Sample w = lanes::narrow (Wide (1.25) * y - Wide (0.25) * state.curveOut);
         state.curveOut = y;
 
         if (tape)
         {
-            const float z = (w - shape.tapePole * state.tapePostIn + shape.tapePreDelayed * state.tapePostOut)
-                          * shape.tapePostScale;
+            const Sample z = (w - a * state.tapePostIn + delayed * state.tapePostOut) * Sample (shape.tapePostScale);
             state.tapePostIn = w;
             state.tapePostOut = z;
             w = z;
         }
 
-        const float v = shape.normaliser * w;
-        const float out = (v - p * state.deemphasisIn + p * g * state.deemphasisOut) * shape.emphasisInverse;
+        const Sample v = Sample (shape.normaliser) * w;
+        const Sample out = (v - p * state.deemphasisIn + p * g * state.deemphasisOut) * Sample (shape.emphasisInverse);
         state.deemphasisIn = v;
         state.deemphasisOut = out;
         return out;
+    }
+
+    /** How much of the saturated band reaches the output, for a stretch of unchanged settings. */
+    struct Blend
+    {
+        FloatPair wet, comp, on;
+    };
+
+    // One oversampled sample of a channel pair: saturated, mixed, split at 200 Hz and compensated.
+    forcedinline FloatPair processFrame (Memory<FloatPair>& state, CrossoverOf<FloatPair>& crossover,
+                                         const Shape& shape, const Blend& blend, FloatPair clean) noexcept
+    {
+        const FloatPair blended = clean + (saturateSample (state, shape, clean) - clean) * blend.wet;
+        const FloatPair high = crossover.highPass (blended);
+        const FloatPair low = crossover.lowPass (clean);
+        return clean + blend.on * ((high * blend.comp + low) - clean);
     }
 } // namespace
 
@@ -196,7 +229,7 @@ SaturationModule::~SaturationModule() = default;
 
 void SaturationModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    const int numChannels = juce::jmax (1, (int) spec.numChannels);
+    numChannels = juce::jmax (1, (int) spec.numChannels);
     maximumBlock = juce::jmax (1, (int) spec.maximumBlockSize);
 
     oversampler = std::make_unique<HalfBandOversampler>();
@@ -209,8 +242,9 @@ void SaturationModule::prepare (const juce::dsp::ProcessSpec& spec)
     if (compensation == nullptr || compensation->rate != oversampledRate)
         compensation = SaturationCompensation::forRate (oversampledRate);
 
-    channels.assign ((size_t) numChannels, ChannelState {});
-    crossovers.assign ((size_t) numChannels, Crossover {});
+    const auto numPairs = (size_t) (numChannels + 1) / 2;
+    pairs.assign (numPairs, PairState {});
+    crossovers.assign (numPairs, PairCrossover {});
     for (auto& crossover : crossovers)
         crossover.setCorner (200.0, oversampledRate);
 
@@ -234,7 +268,7 @@ void SaturationModule::reset() noexcept
 {
     if (oversampler != nullptr)
         oversampler->reset();
-    for (auto& state : channels)
+    for (auto& state : pairs)
         state = {};
     for (auto& crossover : crossovers)
         crossover.clear();
@@ -277,15 +311,15 @@ void SaturationModule::process (juce::AudioBuffer<float>& buffer) noexcept
     const juce::ScopedNoDenormals noDenormals;
     setTargets (false);
 
-    const int numChannels = juce::jmin (buffer.getNumChannels(), (int) channels.size());
+    const int channelsUsed = juce::jmin (buffer.getNumChannels(), numChannels);
     const int numSamples = buffer.getNumSamples();
-    if (numChannels == 0)
+    if (channelsUsed == 0)
         return;
 
     // A host block longer than promised is taken in pieces the oversampler was sized for.
     for (int start = 0; start < numSamples; start += maximumBlock)
     {
-        juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) numChannels, (size_t) start,
+        juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) channelsUsed, (size_t) start,
                                             (size_t) juce::jmin (maximumBlock, numSamples - start));
         auto oversampled = oversampler->processSamplesUp (block);
         processOversampled (oversampled);
@@ -295,35 +329,47 @@ void SaturationModule::process (juce::AudioBuffer<float>& buffer) noexcept
 
 void SaturationModule::processOversampled (juce::dsp::AudioBlock<float>& block) noexcept
 {
-    const int numChannels = (int) block.getNumChannels();
+    const int channelsUsed = (int) block.getNumChannels();
     const int numSamples = (int) block.getNumSamples();
+
+    // A lone channel fills both lanes of its pair; its copy is written first, so the real lane's
+    // result is the one that stays.
+    const auto lanePointers = [&] (int pair)
+    {
+        float* left = block.getChannelPointer ((size_t) (2 * pair));
+        float* right = 2 * pair + 1 < channelsUsed ? block.getChannelPointer ((size_t) (2 * pair + 1)) : left;
+        return std::pair<float*, float*> { left, right };
+    };
+    const auto blendFor = [this] (float m, float f, float on)
+    {
+        const float comp = 1.0f + f * (1.0f / (m * compensationValue + 1.0f - m) - 1.0f);
+        return Blend { FloatPair (f * m), FloatPair (comp), FloatPair (on) };
+    };
+    const int numPairs = (channelsUsed + 1) / 2;
 
     const bool gliding = shape.type != currentType || driveGain.isSmoothing() || characterAmount.isSmoothing()
                       || toneDb.isSmoothing() || mixAmount.isSmoothing() || fade.isSmoothing() || active.isSmoothing();
 
     if (! gliding)
     {
-        // Every setting holds for the whole block: one pass per channel.
-        const float m = mixAmount.getCurrentValue();
-        const float f = fade.getCurrentValue();
-        const float on = active.getCurrentValue();
-        const float wet = f * m;
-        const float comp = 1.0f + f * (1.0f / (m * compensationValue + 1.0f - m) - 1.0f);
+        // Every setting holds for the whole block: one pass per pair, its memory held in registers.
+        const auto blend = blendFor (mixAmount.getCurrentValue(), fade.getCurrentValue(), active.getCurrentValue());
 
-        for (int ch = 0; ch < numChannels; ++ch)
+        for (int p = 0; p < numPairs; ++p)
         {
-            float* samples = block.getChannelPointer ((size_t) ch);
-            auto& state = channels[(size_t) ch];
-            auto& crossover = crossovers[(size_t) ch];
+            const auto [left, right] = lanePointers (p);
+            auto state = pairs[(size_t) p];
+            auto crossover = crossovers[(size_t) p];
 
             for (int i = 0; i < numSamples; ++i)
             {
-                const float clean = samples[i];
-                const float blended = clean + (saturateSample (state, shape, clean) - clean) * wet;
-                const float high = crossover.highPass (blended);
-                const float low = crossover.lowPass (clean);
-                samples[i] = clean + on * ((high * comp + low) - clean);
+                const auto out = processFrame (state, crossover, shape, blend, lanes::make (left[i], right[i]));
+                right[i] = (float) lanes::get (out, 1);
+                left[i] = (float) lanes::get (out, 0);
             }
+
+            pairs[(size_t) p] = state;
+            crossovers[(size_t) p] = crossover;
         }
         return;
     }
@@ -345,20 +391,14 @@ void SaturationModule::processOversampled (juce::dsp::AudioBlock<float>& block) 
             updateCompensation();
         }
 
-        const float wet = f * m;
-        const float comp = 1.0f + f * (1.0f / (m * compensationValue + 1.0f - m) - 1.0f);
-
-        for (int ch = 0; ch < numChannels; ++ch)
+        const auto blend = blendFor (m, f, on);
+        for (int p = 0; p < numPairs; ++p)
         {
-            float* samples = block.getChannelPointer ((size_t) ch);
-            auto& crossover = crossovers[(size_t) ch];
-
-            const float clean = samples[i];
-            const float saturated = saturateSample (channels[(size_t) ch], shape, clean);
-            const float blended = clean + (saturated - clean) * wet;
-            const float high = crossover.highPass (blended);
-            const float low = crossover.lowPass (clean);
-            samples[i] = clean + on * ((high * comp + low) - clean);
+            const auto [left, right] = lanePointers (p);
+            const auto out = processFrame (pairs[(size_t) p], crossovers[(size_t) p], shape, blend,
+                                           lanes::make (left[i], right[i]));
+            right[i] = (float) lanes::get (out, 1);
+            left[i] = (float) lanes::get (out, 0);
         }
     }
 }

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <xsimd/xsimd.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace quorvel
+{
+/** Two doubles in one register: a left and a right channel side by side. */
+using DoublePair = xsimd::make_sized_batch_t<double, 2>;
+static_assert (! std::is_void_v<DoublePair>, "the target has no register of two doubles");
+
+/** Two floats, a left and a right channel, in the low half of a register of the same kind; the
+    upper lanes stay zero. */
+using FloatPair = xsimd::batch<float, DoublePair::arch_type>;
+
+/** The same few operations on one channel (float, double) and on a pair (FloatPair, DoublePair), so
+    that one template serves both with identical arithmetic in every lane. */
+namespace lanes
+{
+    using Bits = xsimd::batch<uint64_t, DoublePair::arch_type>;
+
+    /** The double type beside a float type: double for float, DoublePair for FloatPair. */
+    template <typename Sample>
+    using Wide = std::conditional_t<std::is_same_v<Sample, float>, double, DoublePair>;
+
+    template <typename Sample>
+    constexpr bool single = std::is_same_v<Sample, float> || std::is_same_v<Sample, double>;
+
+    inline DoublePair make (double left, double right) noexcept { return DoublePair { left, right }; }
+    inline FloatPair make (float left, float right) noexcept { return FloatPair { left, right, 0.0f, 0.0f }; }
+
+    inline float get (float x, int) noexcept { return x; }
+    inline double get (double x, int) noexcept { return x; }
+    inline double get (const DoublePair& x, int lane) noexcept { return x.get ((std::size_t) lane); }
+    inline float get (const FloatPair& x, int lane) noexcept { return x.get ((std::size_t) lane); }
+
+    inline double widen (float x) noexcept { return (double) x; }
+    inline float narrow (double x) noexcept { return (float) x; }
+
+    inline DoublePair widen (const FloatPair& x) noexcept
+    {
+#if XSIMD_WITH_SSE2
+        return DoublePair (_mm_cvtps_pd (x));
+#else
+        return make ((double) get (x, 0), (double) get (x, 1));
+#endif
+    }
+
+    inline FloatPair narrow (const DoublePair& x) noexcept
+    {
+#if XSIMD_WITH_SSE2
+        return FloatPair (_mm_cvtpd_ps (x));
+#else
+        return make ((float) get (x, 0), (float) get (x, 1));
+#endif
+    }
+
+    template <typename Sample>
+    inline Sample select (bool condition, Sample a, Sample b) noexcept
+    {
+        return condition ? a : b;
+    }
+    template <typename T, typename A>
+    inline xsimd::batch<T, A> select (const xsimd::batch_bool<T, A>& condition, const xsimd::batch<T, A>& a,
+                                      const xsimd::batch<T, A>& b) noexcept
+    {
+        return xsimd::select (condition, a, b);
+    }
+
+    inline bool all (bool condition) noexcept { return condition; }
+    template <typename T, typename A>
+    inline bool all (const xsimd::batch_bool<T, A>& condition) noexcept
+    {
+        return xsimd::all (condition);
+    }
+
+    inline double abs (double x) noexcept { return std::abs (x); }
+    inline DoublePair abs (const DoublePair& x) noexcept { return xsimd::abs (x); }
+
+    inline uint64_t toBits (double x) noexcept
+    {
+        uint64_t b;
+        std::memcpy (&b, &x, sizeof b);
+        return b;
+    }
+    inline Bits toBits (const DoublePair& x) noexcept { return xsimd::bitwise_cast<Bits> (x); }
+
+    inline double fromBits (uint64_t b) noexcept
+    {
+        double x;
+        std::memcpy (&x, &b, sizeof x);
+        return x;
+    }
+    inline DoublePair fromBits (const Bits& b) noexcept { return xsimd::bitwise_cast<DoublePair> (b); }
+} // namespace lanes
+} // namespace quorvel
