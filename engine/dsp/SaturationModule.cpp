@@ -20,23 +20,9 @@ namespace
 
     using Shape = SaturationModule::Shape;
 
-    // Everything below reads the same for one channel and a channel pair: Sample is float or FloatPair,
-    // Wide the curve's double or DoublePair.
-    template <typename Sample>
-    using Memory = SaturationModule::Memory<Sample>;
-
     forcedinline double tapeSide (const TapeCurve& curve, double scale, double t) noexcept
     {
         return t >= 0.0 ? curve.value (t) : -curve.value (-scale * t) / scale;
-    }
-
-    // Both sides through one table read, chosen without a branch: noise flips the sign at random.
-    template <typename Wide>
-    forcedinline Wide tapeSideIntegral (const TapeCurve& curve, double scale, double inverseScaleSquared, Wide t) noexcept
-    {
-        const auto positive = t >= Wide (0.0);
-        return curve.antiderivative (lanes::select (positive, t, Wide (-scale) * t))
-             * lanes::select (positive, Wide (1.0), Wide (inverseScaleSquared));
     }
 
     double curveAt (const Shape& shape, double u) noexcept
@@ -52,6 +38,46 @@ namespace
              + shape.character * tapeSide (*shape.softTape, tapeScale2, t);
     }
 
+    // Everything below reads the same for one channel and a channel pair: Sample is float or FloatPair,
+    // Wide the curve's double or DoublePair.
+    template <typename Sample>
+    using Memory = SaturationModule::Memory<Sample>;
+
+    /** A shape's numbers in every lane, made once for a stretch of samples that share the shape, so that
+        the sample loop neither reloads nor spreads them. */
+    template <typename Sample>
+    struct Spread
+    {
+        using Wide = lanes::Wide<Sample>;
+
+        explicit Spread (const Shape& s) noexcept
+            : shape (s), serial (s.serial), tape (s.type != 0), tonePole (s.tonePole),
+              poleTimesGain (s.tonePole * s.emphasisGain), emphasisDirect (s.emphasisDirect),
+              emphasisInverse (s.emphasisInverse), tapePole (s.tapePole), tapePreDirect (s.tapePreDirect),
+              tapePreDelayed (s.tapePreDelayed), tapePostScale (s.tapePostScale), normaliser (s.normaliser),
+              drive (s.drive), bias (s.bias), offset (s.offset), inverseDrive (s.inverseDrive),
+              inverseAsymmetry (s.inverseAsymmetry), asymmetrySquared (s.asymmetry * s.asymmetry),
+              hardWeight (1.0 - s.character), softWeight (s.character)
+        {
+        }
+
+        const Shape& shape;
+        uint32_t serial;
+        bool tape;
+        Sample tonePole, poleTimesGain, emphasisDirect, emphasisInverse;
+        Sample tapePole, tapePreDirect, tapePreDelayed, tapePostScale, normaliser;
+        Wide drive, bias, offset, inverseDrive, inverseAsymmetry, asymmetrySquared, hardWeight, softWeight;
+    };
+
+    // Both sides through one table read, chosen without a branch: noise flips the sign at random.
+    template <typename Wide>
+    forcedinline Wide tapeSideIntegral (const TapeCurve& curve, double scale, double inverseScaleSquared, Wide t) noexcept
+    {
+        const auto positive = t >= Wide (0.0);
+        return curve.antiderivative (lanes::select (positive, t, Wide (-scale) * t))
+             * lanes::select (positive, Wide (1.0), Wide (inverseScaleSquared));
+    }
+
     // The direct curve is needed only where two inputs nearly meet, so a pair takes it lane by lane.
     template <typename Wide>
     Wide curveInLanes (const Shape& shape, Wide u) noexcept
@@ -62,85 +88,92 @@ namespace
             return lanes::make (curveAt (shape, lanes::get (u, 0)), curveAt (shape, lanes::get (u, 1)));
     }
 
-    template <typename Wide>
-    forcedinline Wide antiderivativeAt (const Shape& shape, Wide u) noexcept
+    template <typename Sample, typename Wide = lanes::Wide<Sample>>
+    forcedinline Wide antiderivativeAt (const Spread<Sample>& k, Wide u) noexcept
     {
-        if (shape.type == 0)
+        if (! k.tape)
         {
-            const Wide j = Wide (shape.drive) * u + Wide (shape.bias);
+            const Wide j = k.drive * u + k.bias;
             const auto positive = j >= Wide (0.0);
-            const Wide l = logCosh (lanes::select (positive, j, j * Wide (shape.inverseAsymmetry)))
-                         * lanes::select (positive, Wide (1.0), Wide (shape.asymmetry * shape.asymmetry));
-            return l * Wide (shape.inverseDrive) - Wide (shape.offset) * u;
+            const Wide l = logCosh (lanes::select (positive, j, j * k.inverseAsymmetry))
+                         * lanes::select (positive, Wide (1.0), k.asymmetrySquared);
+            return l * k.inverseDrive - k.offset * u;
         }
 
-        const Wide t = Wide (shape.drive) * u;
-        return (Wide (1.0 - shape.character) * tapeSideIntegral (*shape.hardTape, tapeScale1, inverseSquare1, t)
-                + Wide (shape.character) * tapeSideIntegral (*shape.softTape, tapeScale2, inverseSquare2, t))
-             * Wide (shape.inverseDrive);
+        const Wide t = k.drive * u;
+        return (k.hardWeight * tapeSideIntegral (*k.shape.hardTape, tapeScale1, inverseSquare1, t)
+                + k.softWeight * tapeSideIntegral (*k.shape.softTape, tapeScale2, inverseSquare2, t))
+             * k.inverseDrive;
     }
 
     template <typename Sample, typename Wide = lanes::Wide<Sample>>
-    forcedinline Wide antialiased (Memory<Sample>& state, const Shape& shape, Wide u) noexcept
+    forcedinline Wide antialiased (Memory<Sample>& state, const Spread<Sample>& k, Wide u) noexcept
     {
         const Wide previous = state.curveIn;
-        const Wide integral = antiderivativeAt (shape, u);
+        const Wide integral = antiderivativeAt (k, u);
         const Wide previousIntegral =
-            state.shapeSerial == shape.serial ? state.curveInAntiderivative : antiderivativeAt (shape, previous);
+            state.shapeSerial == k.serial ? state.curveInAntiderivative : antiderivativeAt (k, previous);
         const Wide difference = u - previous;
 
         state.curveIn = u;
         state.curveInAntiderivative = integral;
-        state.shapeSerial = shape.serial;
+        state.shapeSerial = k.serial;
 
         const auto apart = lanes::abs (difference) >= Wide (0.00001);
         const Wide quotient = (integral - previousIntegral) / difference;
         if (lanes::all (apart))
             return quotient;
-        return lanes::select (apart, quotient, curveInLanes (shape, Wide (0.5) * (u + previous)));
+        return lanes::select (apart, quotient, curveInLanes (k.shape, Wide (0.5) * (u + previous)));
     }
 
-    template <typename Sample>
-    forcedinline Sample saturateSample (Memory<Sample>& state, const Shape& shape, Sample x) noexcept
-    {
-        const Sample p (shape.tonePole);
-        const Sample g (shape.emphasisGain);
+    // The three steps of saturating one sample. Only the middle one is costly, and it carries no
+    // result from one sample to the next, so a block can take each step for all its samples in turn.
 
-        const Sample e = Sample (shape.emphasisDirect) * x - p * g * state.emphasisIn + p * state.emphasisOut;
+    /** Tone pre-emphasis, and for Tape the pre-filter: the curve input. */
+    template <typename Sample>
+    forcedinline Sample emphasise (Memory<Sample>& state, const Spread<Sample>& k, Sample x) noexcept
+    {
+        const Sample e = k.emphasisDirect * x - k.poleTimesGain * state.emphasisIn + k.tonePole * state.emphasisOut;
         state.emphasisIn = x;
         state.emphasisOut = e;
 
-        const bool tape = shape.type != 0;
-        const Sample a (shape.tapePole);
-        const Sample delayed (shape.tapePreDelayed);
-        Sample u = e;
-        if (tape)
-        {
-            u = Sample (shape.tapePreDirect) * e - delayed * state.tapePreIn + a * state.tapePreOut;
-            state.tapePreIn = e;
-            state.tapePreOut = u;
-        }
+        if (! k.tape)
+            return e;
 
-        using Wide = lanes::Wide<Sample>;
-        const Wide y = antialiased (state, shape, lanes::widen (u));
+        const Sample u = k.tapePreDirect * e - k.tapePreDelayed * state.tapePreIn + k.tapePole * state.tapePreOut;
+        state.tapePreIn = e;
+        state.tapePreOut = u;
+        return u;
+    }
 
+    /** The anti-aliased curve's output through the correction, the Tape post-filter, the normaliser and
+        the de-emphasis. */
+    template <typename Sample, typename Wide = lanes::Wide<Sample>>
+    forcedinline Sample restore (Memory<Sample>& state, const Spread<Sample>& k, Wide y) noexcept
+    {
         // Restores part of the top octave that the averaging of the antiderivative step takes away.
         Sample w = lanes::narrow (Wide (1.25) * y - Wide (0.25) * state.curveOut);
         state.curveOut = y;
 
-        if (tape)
+        if (k.tape)
         {
-            const Sample z = (w - a * state.tapePostIn + delayed * state.tapePostOut) * Sample (shape.tapePostScale);
+            const Sample z = (w - k.tapePole * state.tapePostIn + k.tapePreDelayed * state.tapePostOut) * k.tapePostScale;
             state.tapePostIn = w;
             state.tapePostOut = z;
             w = z;
         }
 
-        const Sample v = Sample (shape.normaliser) * w;
-        const Sample out = (v - p * state.deemphasisIn + p * g * state.deemphasisOut) * Sample (shape.emphasisInverse);
+        const Sample v = k.normaliser * w;
+        const Sample out = (v - k.tonePole * state.deemphasisIn + k.poleTimesGain * state.deemphasisOut) * k.emphasisInverse;
         state.deemphasisIn = v;
         state.deemphasisOut = out;
         return out;
+    }
+
+    template <typename Sample>
+    forcedinline Sample saturateSample (Memory<Sample>& state, const Spread<Sample>& k, Sample x) noexcept
+    {
+        return restore (state, k, antialiased (state, k, lanes::widen (emphasise (state, k, x))));
     }
 
     /** How much of the saturated band reaches the output, for a stretch of unchanged settings. */
@@ -149,11 +182,11 @@ namespace
         FloatPair wet, comp, on;
     };
 
-    // One oversampled sample of a channel pair: saturated, mixed, split at 200 Hz and compensated.
-    forcedinline FloatPair processFrame (Memory<FloatPair>& state, CrossoverOf<FloatPair>& crossover,
-                                         const Shape& shape, const Blend& blend, FloatPair clean) noexcept
+    // A channel pair's clean and saturated sample mixed, split at 200 Hz and compensated.
+    forcedinline FloatPair blendAndSplit (CrossoverOf<FloatPair>& crossover, const Blend& blend, FloatPair clean,
+                                          FloatPair saturated) noexcept
     {
-        const FloatPair blended = clean + (saturateSample (state, shape, clean) - clean) * blend.wet;
+        const FloatPair blended = clean + (saturated - clean) * blend.wet;
         const FloatPair high = crossover.highPass (blended);
         const FloatPair low = crossover.lowPass (clean);
         return clean + blend.on * ((high * blend.comp + low) - clean);
@@ -206,12 +239,12 @@ double SaturationModule::Shape::curve (double u) const noexcept { return curveAt
 
 double SaturationModule::antialiasedCurve (ChannelState& state, const Shape& shape, double u) noexcept
 {
-    return antialiased (state, shape, u);
+    return antialiased (state, Spread<float> (shape), u);
 }
 
 float SaturationModule::saturate (ChannelState& state, const Shape& shape, float x) noexcept
 {
-    return saturateSample (state, shape, x);
+    return saturateSample (state, Spread<float> (shape), x);
 }
 
 SaturationModule::SaturationModule (juce::AudioProcessorValueTreeState& parameters)
@@ -245,6 +278,7 @@ void SaturationModule::prepare (const juce::dsp::ProcessSpec& spec)
     const auto numPairs = (size_t) (numChannels + 1) / 2;
     pairs.assign (numPairs, PairState {});
     crossovers.assign (numPairs, PairCrossover {});
+    curveScratch.assign ((size_t) (2 * maximumBlock), DoublePair (0.0));
     for (auto& crossover : crossovers)
         crossover.setCorner (200.0, oversampledRate);
 
@@ -354,6 +388,10 @@ void SaturationModule::processOversampled (juce::dsp::AudioBlock<float>& block) 
     {
         // Every setting holds for the whole block: one pass per pair, its memory held in registers.
         const auto blend = blendFor (mixAmount.getCurrentValue(), fade.getCurrentValue(), active.getCurrentValue());
+        const Spread<FloatPair> spread (shape);
+
+        DoublePair* curve = curveScratch.data();
+        jassert ((int) curveScratch.size() >= numSamples);
 
         for (int p = 0; p < numPairs; ++p)
         {
@@ -361,9 +399,18 @@ void SaturationModule::processOversampled (juce::dsp::AudioBlock<float>& block) 
             auto state = pairs[(size_t) p];
             auto crossover = crossovers[(size_t) p];
 
+            // Step by step over the block: the curve's samples then overlap in the processor instead
+            // of each waiting for the filters of the one before.
+            for (int i = 0; i < numSamples; ++i)
+                curve[i] = lanes::widen (emphasise (state, spread, lanes::make (left[i], right[i])));
+
+            for (int i = 0; i < numSamples; ++i)
+                curve[i] = antialiased (state, spread, curve[i]);
+
             for (int i = 0; i < numSamples; ++i)
             {
-                const auto out = processFrame (state, crossover, shape, blend, lanes::make (left[i], right[i]));
+                const auto clean = lanes::make (left[i], right[i]);
+                const auto out = blendAndSplit (crossover, blend, clean, restore (state, spread, curve[i]));
                 right[i] = (float) lanes::get (out, 1);
                 left[i] = (float) lanes::get (out, 0);
             }
@@ -392,11 +439,13 @@ void SaturationModule::processOversampled (juce::dsp::AudioBlock<float>& block) 
         }
 
         const auto blend = blendFor (m, f, on);
+        const Spread<FloatPair> spread (shape);
         for (int p = 0; p < numPairs; ++p)
         {
             const auto [left, right] = lanePointers (p);
-            const auto out = processFrame (pairs[(size_t) p], crossovers[(size_t) p], shape, blend,
-                                           lanes::make (left[i], right[i]));
+            const auto clean = lanes::make (left[i], right[i]);
+            const auto out = blendAndSplit (crossovers[(size_t) p], blend, clean,
+                                            saturateSample (pairs[(size_t) p], spread, clean));
             right[i] = (float) lanes::get (out, 1);
             left[i] = (float) lanes::get (out, 0);
         }
