@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/Lanes.h"
+
 #include <cmath>
 
 namespace quorvel
@@ -32,6 +34,14 @@ struct CrossoverOf
     /** The two high-pass stages on x. */
     Sample highPass (Sample x) noexcept { return highStage (high2, highStage (high1, x)); }
 
+    /** Both halves at once for a register whose lanes hold the high-pass input where high is set and
+        the low-pass input elsewhere; the memory of both lives in the low-pass stages. */
+    template <typename Mask>
+    Sample splitLanes (Sample x, const Mask& high) noexcept
+    {
+        return laneStage (low2, laneStage (low1, x, high), high);
+    }
+
     static constexpr float k = 1.41421356237309515f;
     Sample a1 = Sample (0.0f), a2 = Sample (0.0f), a3 = Sample (0.0f);
     Stage low1, low2, high1, high2;
@@ -58,6 +68,13 @@ private:
     {
         const auto o = tick (s, x);
         return x - Sample (k) * o.band - o.low;
+    }
+
+    template <typename Mask>
+    Sample laneStage (Stage& s, Sample x, const Mask& high) const noexcept
+    {
+        const auto o = tick (s, x);
+        return lanes::select (high, x - Sample (k) * o.band - o.low, o.low);
     }
 };
 

@@ -12,6 +12,7 @@ namespace quorvel
 /** Two doubles in one register: a left and a right channel side by side. */
 using DoublePair = xsimd::make_sized_batch_t<double, 2>;
 static_assert (! std::is_void_v<DoublePair>, "the target has no register of two doubles");
+static_assert (xsimd::batch<float, DoublePair::arch_type>::size == 4, "a register of two doubles holds four floats");
 
 /** Two floats, a left and a right channel, in the low half of a register of the same kind; the
     upper lanes stay zero. */
@@ -59,6 +60,26 @@ namespace lanes
 #endif
     }
 
+    /** a's two channels below b's, [a0, a1, b0, b1], so that one register carries both. */
+    inline FloatPair stack (const FloatPair& a, const FloatPair& b) noexcept
+    {
+#if XSIMD_WITH_SSE2
+        return FloatPair (_mm_movelh_ps (a, b));
+#else
+        return FloatPair { get (a, 0), get (a, 1), get (b, 0), get (b, 1) };
+#endif
+    }
+
+    /** The two channels that stack put above, moved down into lanes 0 and 1. */
+    inline FloatPair upper (const FloatPair& x) noexcept
+    {
+#if XSIMD_WITH_SSE2
+        return FloatPair (_mm_movehl_ps (x, x));
+#else
+        return make (get (x, 2), get (x, 3));
+#endif
+    }
+
     template <typename Sample>
     inline Sample select (bool condition, Sample a, Sample b) noexcept
     {
@@ -76,6 +97,21 @@ namespace lanes
     inline bool all (const xsimd::batch_bool<T, A>& condition) noexcept
     {
         return xsimd::all (condition);
+    }
+
+    /** a < b ? a : b, also for NaN, as the processor's own minimum takes it. */
+    inline double min (double a, double b) noexcept { return a < b ? a : b; }
+    inline DoublePair min (const DoublePair& a, const DoublePair& b) noexcept { return xsimd::min (a, b); }
+
+    /** x where the condition holds, else 0. */
+    inline double keep (bool condition, double x) noexcept { return condition ? x : 0.0; }
+    inline DoublePair keep (const DoublePair::batch_bool_type& condition, const DoublePair& x) noexcept
+    {
+#if XSIMD_WITH_SSE2
+        return DoublePair (_mm_and_pd (condition, x));
+#else
+        return xsimd::select (condition, x, DoublePair (0.0));
+#endif
     }
 
     inline double abs (double x) noexcept { return std::abs (x); }

@@ -17,7 +17,7 @@ namespace logCoshDetail
     template <typename Sample>
     inline Sample expOfNegative (Sample x) noexcept
     {
-        const Sample limited = lanes::select (x < Sample (80.0), x, Sample (80.0));
+        const Sample limited = lanes::min (x, Sample (80.0));
 
         // Adding 1.5 2^52 rounds x / ln 2 to the whole number n and leaves n in the low bits.
         constexpr double shifter = 0x1.8p52;
@@ -47,7 +47,8 @@ namespace logCoshDetail
     inline Sample log1pOfUnit (Sample z) noexcept
     {
         const auto upper = z > Sample (0.41421356237309504880);
-        const Sample s = lanes::select (upper, z - Sample (1.0), z) / lanes::select (upper, z + Sample (3.0), z + Sample (2.0));
+        const Sample step = lanes::keep (upper, Sample (1.0));
+        const Sample s = (z - step) / (z + (Sample (2.0) + step));
         const Sample v = s * s;
 
         // atanh(s) / s - 1 = v / 3 + v^2 / 5 + ... to v^9 / 19: the terms left out stay below 1e-17.
@@ -57,7 +58,7 @@ namespace logCoshDetail
                           + (pair (1.0 / 11.0, 1.0 / 13.0) + pair (1.0 / 15.0, 1.0 / 17.0) * v2) * v4)
                        + Sample (1.0 / 19.0) * v8;
 
-        return lanes::select (upper, Sample (ln2), Sample (0.0)) + (s + s * (v * r)) * Sample (2.0);
+        return lanes::keep (upper, Sample (ln2)) + (s + s * (v * r)) * Sample (2.0);
     }
 } // namespace logCoshDetail
 

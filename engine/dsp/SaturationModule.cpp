@@ -106,11 +106,12 @@ namespace
              * k.inverseDrive;
     }
 
+    /** The anti-aliased curve for the curve input u, given the antiderivative there; advances the
+        memory's curve input. */
     template <typename Sample, typename Wide = lanes::Wide<Sample>>
-    forcedinline Wide antialiased (Memory<Sample>& state, const Spread<Sample>& k, Wide u) noexcept
+    forcedinline Wide differenceQuotient (Memory<Sample>& state, const Spread<Sample>& k, Wide u, Wide integral) noexcept
     {
         const Wide previous = state.curveIn;
-        const Wide integral = antiderivativeAt (k, u);
         const Wide previousIntegral =
             state.shapeSerial == k.serial ? state.curveInAntiderivative : antiderivativeAt (k, previous);
         const Wide difference = u - previous;
@@ -124,6 +125,12 @@ namespace
         if (lanes::all (apart))
             return quotient;
         return lanes::select (apart, quotient, curveInLanes (k.shape, Wide (0.5) * (u + previous)));
+    }
+
+    template <typename Sample, typename Wide = lanes::Wide<Sample>>
+    forcedinline Wide antialiased (Memory<Sample>& state, const Spread<Sample>& k, Wide u) noexcept
+    {
+        return differenceQuotient (state, k, u, antiderivativeAt (k, u));
     }
 
     // The three steps of saturating one sample. Only the middle one is costly, and it carries no
@@ -180,15 +187,18 @@ namespace
     struct Blend
     {
         FloatPair wet, comp, on;
+        FloatPair::batch_bool_type highLanes = lanes::make (1.0f, 1.0f) != FloatPair (0.0f);
     };
 
-    // A channel pair's clean and saturated sample mixed, split at 200 Hz and compensated.
+    // A channel pair's clean and saturated sample mixed, split at 200 Hz and compensated. The mix
+    // takes the high-pass stages in lanes 0 and 1 while the clean signal takes the low-pass stages in
+    // lanes 2 and 3 of the same register.
     forcedinline FloatPair blendAndSplit (CrossoverOf<FloatPair>& crossover, const Blend& blend, FloatPair clean,
                                           FloatPair saturated) noexcept
     {
         const FloatPair blended = clean + (saturated - clean) * blend.wet;
-        const FloatPair high = crossover.highPass (blended);
-        const FloatPair low = crossover.lowPass (clean);
+        const FloatPair high = crossover.splitLanes (lanes::stack (blended, clean), blend.highLanes);
+        const FloatPair low = lanes::upper (high);
         return clean + blend.on * ((high * blend.comp + low) - clean);
     }
 } // namespace
@@ -404,7 +414,17 @@ void SaturationModule::processOversampled (juce::dsp::AudioBlock<float>& block) 
             for (int i = 0; i < numSamples; ++i)
                 curve[i] = lanes::widen (emphasise (state, spread, lanes::make (left[i], right[i])));
 
-            for (int i = 0; i < numSamples; ++i)
+            // Two samples at a time: the two antiderivatives share no step, so the processor can
+            // interleave their long chains.
+            int i = 0;
+            for (; i + 1 < numSamples; i += 2)
+            {
+                const auto first = antiderivativeAt (spread, curve[i]);
+                const auto second = antiderivativeAt (spread, curve[i + 1]);
+                curve[i] = differenceQuotient (state, spread, curve[i], first);
+                curve[i + 1] = differenceQuotient (state, spread, curve[i + 1], second);
+            }
+            if (i < numSamples)
                 curve[i] = antialiased (state, spread, curve[i]);
 
             for (int i = 0; i < numSamples; ++i)

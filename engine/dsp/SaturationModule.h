@@ -127,7 +127,7 @@ private:
     int numChannels = 0;
     std::vector<PairState> pairs;
     std::vector<PairCrossover> crossovers;
-    std::vector<DoublePair> curveScratch; // one pair's curve inputs, then outputs, for an oversampled block
+    std::vector<DoublePair> curveScratch; // one pair's curve inputs and outputs for an oversampled block
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> driveGain { 1.0f };
     juce::SmoothedValue<float> characterAmount, toneDb, mixAmount, fade, active;
