@@ -132,9 +132,19 @@ void ModuleChain::processModule (int index, juce::AudioBuffer<float>& buffer) no
     const bool fullyOn = ! moving && ramp.getCurrentValue() == 1.0f;
     const bool fullyOff = ! moving && ramp.getCurrentValue() == 0.0f;
 
-    // A module coming back from fully off starts from clean state, not from whatever it held.
+    // A module coming back from fully off starts from clean state at its present settings. Its output
+    // is real only once its own history has refilled for its latency, so the fade waits that long.
+    auto& waiting = warmUp[(size_t) index];
     if (wasFullyOff && ! fullyOff)
+    {
         module.reset();
+        module.snapToTargets();
+        waiting = latency;
+    }
+    else if (fullyOff)
+    {
+        waiting = 0;
+    }
 
     if (latency == 0)
     {
@@ -168,7 +178,14 @@ void ModuleChain::processModule (int index, juce::AudioBuffer<float>& buffer) no
     if (fullyOn)
         return;
 
-    for (int i = 0; i < n; ++i)
+    const int held = juce::jmin (n, waiting);
+    if (held > 0)
+    {
+        copyOrClear (buffer, dry, held);
+        waiting -= held;
+    }
+
+    for (int i = held; i < n; ++i)
     {
         const float r = ramp.getNextValue();
         for (int c = 0; c < channels; ++c)

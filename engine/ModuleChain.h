@@ -53,6 +53,7 @@ private:
     std::array<juce::SmoothedValue<float>, numModules> ramps;
     std::array<IntegerDelay, numModules> delays;
     std::array<int, numModules> latencies {};
+    std::array<int, numModules> warmUp {}; // samples the fade still waits for a restarted module
     juce::AudioBuffer<float> dry;
     std::vector<float> captureBefore, captureAfter;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/ParameterTexts.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace quorvel
@@ -25,9 +26,29 @@ namespace
                                                                  defaultValue, bounded));
     }
 
+    /** An on/off parameter that holds and reports 0 or 1 only. The framework's keeps any in-between value
+        a host sends and reports it back, while the state stores it rounded, so a restore could not bring
+        back what the host read. Its value lives here, as the framework's is private: read it through
+        getValue() (or the raw value), never the framework's get(), which sees only the default. */
+    class Switch final : public juce::AudioParameterBool
+    {
+    public:
+        Switch (const juce::String& id, const juce::String& name, bool defaultValue)
+            : juce::AudioParameterBool (juce::ParameterID { id, 1 }, name, defaultValue),
+              value (defaultValue ? 1.0f : 0.0f)
+        {
+        }
+
+    private:
+        float getValue() const override { return value.load (std::memory_order_relaxed); }
+        void setValue (float newValue) override { value.store (newValue >= 0.5f ? 1.0f : 0.0f, std::memory_order_relaxed); }
+
+        std::atomic<float> value;
+    };
+
     void addBool (Layout& layout, const juce::String& id, const juce::String& name, bool defaultValue)
     {
-        layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, defaultValue));
+        layout.add (std::make_unique<Switch> (id, name, defaultValue));
     }
 
     void addChoice (Layout& layout, const juce::String& id, const juce::String& name,

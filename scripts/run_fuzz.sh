@@ -18,7 +18,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DQUORVEL_SANITIZE=address,fuzzer-no-link -DQUORVEL_BUILD_FUZZ=ON \
     -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF >"$build.configure.log" 2>&1 \
     || { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" --target quorvel_state_fuzz -j"$(nproc)" ${QUORVEL_LOAD_LIMIT:+-- -l "$QUORVEL_LOAD_LIMIT"}
+cmake --build "$build" --target quorvel_state_fuzz -j"${QUORVEL_JOBS:-$(nproc)}" ${QUORVEL_LOAD_LIMIT:+-- -l "$QUORVEL_LOAD_LIMIT"}
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -7,11 +7,23 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-# The packages of the builds below; the Windows and fuzzing scripts add their own.
-scripts/install_packages.sh || exit 1
+# The packages of the builds below; the Windows and fuzzing scripts add their own. A compiler cache
+# serves repeated runs on the same machine; a first run is the same without its help.
+scripts/install_packages.sh ccache || exit 1
 
-jobs=$(nproc)
-export QUORVEL_JOBS=$jobs QUORVEL_LOAD_LIMIT=$jobs
+# Compile jobs for the whole run, bounded by the cores and by memory: one framework unity file takes
+# up to 1.6 GB to compile, and the five builds below run side by side, so each gets a share and the
+# load limit holds every build back while the others keep the machine busy.
+cores=$(nproc)
+available_mb=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)
+by_memory=$(( (available_mb - 3072) / 1600 ))
+jobs=$(( cores < by_memory ? cores : by_memory ))
+(( jobs >= 1 )) || jobs=1
+builds=5
+share=$(( jobs / builds ))
+(( share >= 2 )) || share=2
+echo "=== $cores cores, $available_mb MB available: $jobs jobs in all, $share for each build"
+export QUORVEL_JOBS=$share QUORVEL_LOAD_LIMIT=$jobs
 fuzz_seconds=${QUORVEL_FUZZ_SECONDS:-60}
 status=0
 summary=()
@@ -22,7 +34,7 @@ configure_and_build() {
     local build=$1 target=$2
     shift 2
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" && \
-        cmake --build "$build" --target "$target" -j "$jobs" -- -l "$jobs"
+        cmake --build "$build" --target "$target" -j "$share" -- -l "$jobs"
 }
 
 # test_suite <name> <build folder> <target or "all">
@@ -67,7 +79,8 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 name="Windows x64 under Wine"
 echo "=== $name"
 if wait "${pids[build/windows]}"; then
-    scripts/build_windows.sh --test build/windows >build/windows.log 2>&1
+    # Every build has finished by now: the tests under Wine may use the whole machine.
+    QUORVEL_JOBS=$jobs scripts/build_windows.sh --test build/windows >build/windows.log 2>&1
     rc=$?
     grep -v -E "^ *Start |Passed|^\[[0-9]+/[0-9]+\] " build/windows.log | tail -40
     summary+=("$name: $(grep -E 'tests passed' build/windows.log || echo 'FAILED (see build/windows.log)')")

@@ -14,7 +14,7 @@ constexpr float stepThreshold = 0.08f;
 
 int wheelStep (WheelState& state, const juce::MouseWheelDetails& wheel)
 {
-    float d = wheel.deltaY != 0.0f ? wheel.deltaY : wheel.deltaX;
+    float d = wheelDelta (wheel);
     if (wheel.isInertial || d == 0.0f)
         return 0;
 
@@ -32,6 +32,11 @@ int wheelStep (WheelState& state, const juce::MouseWheelDetails& wheel)
 
     state.accumulated = 0.0f;
     return d < 0.0f ? 1 : -1;
+}
+
+float wheelDelta (const juce::MouseWheelDetails& wheel) noexcept
+{
+    return wheel.deltaY != 0.0f ? wheel.deltaY : wheel.deltaX;
 }
 
 } // namespace quorvel::ui

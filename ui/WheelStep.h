@@ -18,4 +18,7 @@ struct WheelState
     -1 for an upward one, 0 while trackpad movement is still adding up. Inertial events give 0. */
 int wheelStep (WheelState& state, const juce::MouseWheelDetails& wheel);
 
+/** The wheel's vertical movement, or its horizontal one when there is no vertical movement. */
+float wheelDelta (const juce::MouseWheelDetails& wheel) noexcept;
+
 } // namespace quorvel::ui

@@ -16,6 +16,9 @@ public:
 
     virtual void prepare (const juce::dsp::ProcessSpec& spec) = 0;
     virtual void reset() = 0;
+    /** Jumps every smoother to what the parameters ask for now, so that a module coming back from fully
+        off does not glide from the settings it held when it went off. */
+    virtual void snapToTargets() = 0;
     /** Processes the buffer in place. */
     virtual void process (juce::AudioBuffer<float>& buffer) = 0;
     /** Samples by which the module delays its output. */

@@ -76,10 +76,8 @@ void NoiseModule::prepare (const juce::dsp::ProcessSpec& spec)
     buildToneCompensation (tapeLoops);
 
     levelSmoother.reset (sampleRate, 0.02);
-    levelSmoother.setCurrentAndTargetValue (levelTarget());
     toneSmoother.reset (sampleRate, 0.05);
-    toneSmoother.setCurrentAndTargetValue (noiseTone->load());
-    designTone (toneSmoother.getCurrentValue());
+    snapToTargets();
     std::fill (&toneState[0][0][0], &toneState[0][0][0] + 8, 0.0f);
 }
 
@@ -90,6 +88,13 @@ void NoiseModule::reset()
     for (auto& follower : followers)
         follower.reset();
     std::fill (&toneState[0][0][0], &toneState[0][0][0] + 8, 0.0f);
+}
+
+void NoiseModule::snapToTargets()
+{
+    levelSmoother.setCurrentAndTargetValue (levelTarget());
+    toneSmoother.setCurrentAndTargetValue (noiseTone->load (std::memory_order_relaxed));
+    designTone (toneSmoother.getCurrentValue());
 }
 
 float NoiseModule::levelTarget() const noexcept

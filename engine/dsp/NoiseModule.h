@@ -90,6 +90,7 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void reset() override;
+    void snapToTargets() override;
     void process (juce::AudioBuffer<float>& buffer) noexcept override;
 
     /** The loudness compensation of a noise type at a tone in dB, interpolated from the table built in prepare. */

@@ -130,11 +130,7 @@ void SaturationModule::prepare (const juce::dsp::ProcessSpec& spec)
     mixAmount.reset (steps);
     fade.reset (steps);
     active.reset (steps);
-    setTargets (true);
-
-    shape.setCurve (currentType, driveGain.getCurrentValue(), characterAmount.getCurrentValue());
-    shape.setTone (toneDb.getCurrentValue());
-    updateCompensation();
+    snapToTargets();
 }
 
 double SaturationModule::getCompensationRate() const noexcept { return compensation ? compensation->rate : 0.0; }
@@ -147,6 +143,14 @@ void SaturationModule::reset() noexcept
         state = {};
     for (auto& crossover : crossovers)
         crossover.clear();
+}
+
+void SaturationModule::snapToTargets() noexcept
+{
+    setTargets (true);
+    shape.setCurve (currentType, driveGain.getCurrentValue(), characterAmount.getCurrentValue());
+    shape.setTone (toneDb.getCurrentValue());
+    updateCompensation();
 }
 
 void SaturationModule::setTargets (bool snap) noexcept

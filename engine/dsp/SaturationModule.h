@@ -93,6 +93,7 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     /** Clears the oversampler, the channel memories and the crossovers. */
     void reset() noexcept override;
+    void snapToTargets() noexcept override;
     void process (juce::AudioBuffer<float>& buffer) noexcept override;
     /** The oversampler's latency, a whole number of host samples, fixed from prepare on. */
     int getLatencySamples() const noexcept override { return latency; }

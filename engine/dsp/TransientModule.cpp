@@ -61,11 +61,16 @@ void TransientModule::prepare (const juce::dsp::ProcessSpec& spec)
     const int rampSteps = (int) std::floor (0.02 * sampleRate);
     attackAmount.reset (rampSteps);
     releaseAmount.reset (rampSteps);
+    snapToTargets();
+
+    reset();
+}
+
+void TransientModule::snapToTargets()
+{
     setTargets();
     attackAmount.setCurrentAndTargetValue (attackAmount.getTargetValue());
     releaseAmount.setCurrentAndTargetValue (releaseAmount.getTargetValue());
-
-    reset();
 }
 
 void TransientModule::reset()

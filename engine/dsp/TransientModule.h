@@ -17,6 +17,7 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     /** Clears the look-ahead, the follower and the hit history; the parameter ramps keep their values. */
     void reset() override;
+    void snapToTargets() override;
     void process (juce::AudioBuffer<float>& buffer) override;
     int getLatencySamples() const override { return lookahead; }
 

@@ -58,6 +58,26 @@ inline double rms (const float* samples, int numSamples)
 
 inline double decibels (double ratio) { return 20.0 * std::log10 (ratio); }
 
+/** The largest |output - input delayed by delay samples| over every channel, from sample delay on; where,
+    when given, receives the sample it occurred at. */
+inline float largestDelayedDeviation (const juce::AudioBuffer<float>& output, const juce::AudioBuffer<float>& input,
+                                      int delay, int* where = nullptr)
+{
+    float largest = 0.0f;
+    for (int c = 0; c < input.getNumChannels(); ++c)
+        for (int i = delay; i < input.getNumSamples(); ++i)
+        {
+            const float deviation = std::abs (output.getSample (c, i) - input.getSample (c, i - delay));
+            if (deviation > largest)
+            {
+                largest = deviation;
+                if (where != nullptr)
+                    *where = i;
+            }
+        }
+    return largest;
+}
+
 /** Runs process over the signal in place, block by block, on views into the signal's own memory. */
 inline void processInBlocks (juce::AudioBuffer<float>& signal, int blockSize,
                              const std::function<void (juce::AudioBuffer<float>&)>& process)

@@ -227,3 +227,48 @@ TEST_F (Chain, OrderChangesTakeEffectAtTheNextBlockWithoutChangingLatency)
         difference = juce::jmax (difference, std::abs (a.getSample (0, i) - b.getSample (0, i)));
     EXPECT_GT (difference, 1e-3f);
 }
+
+// Each module is prepared away from neutral, set to pass its input unchanged while it is off, then
+// switched on over a steady tone: it must start from its present settings, and a module with latency
+// must be faded in only once its own history holds real input.
+TEST (ChainSwitching, ModuleSwitchedOnAtNeutralSettingsPassesItsInputFromTheFirstSample)
+{
+    struct Case
+    {
+        const char* name;
+        const char* power;
+        std::vector<std::pair<const char*, float>> prepared, neutral;
+        float tolerance; // the saturation's oversampling filters are not a pure delay
+    } cases[] = {
+        { "noise", "noiseOn", { { "noiseLevel", 0.0f } }, { { "intensity", 0.0f } }, 0.0f },
+        { "saturation", "satOn", { { "satDrive", 24.0f } }, { { "intensity", 0.0f } }, 1e-4f },
+        { "crusher", "crushOn", { { "crushAmount", 100.0f } }, { { "intensity", 0.0f } }, 0.0f },
+        { "transient", "trOn", { { "trAttack", 100.0f }, { "trRelease", -100.0f } },
+          { { "trAttack", 0.0f }, { "trRelease", 0.0f } }, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ParameterHost parameters;
+        quorvel::ModuleChain modules (parameters.parameters);
+        for (const auto& [id, value] : c.prepared)
+            parameters.set (id, value);
+        modules.prepare ({ rate, (juce::uint32) block, 2 });
+        for (const auto& [id, value] : c.neutral)
+            parameters.set (id, value);
+
+        auto input = makeSilence (2, 8 * block);
+        addSine (input, rate, 1000.0, 0.5f);
+        auto output = input;
+        int blocks = 0;
+        processInBlocks (output, block, [&] (juce::AudioBuffer<float>& b)
+        {
+            if (blocks++ == 2)
+                parameters.set (c.power, 1.0f);
+            modules.process (b);
+        });
+
+        EXPECT_LE (largestDelayedDeviation (output, input, modules.getTotalLatency()), c.tolerance);
+    }
+}

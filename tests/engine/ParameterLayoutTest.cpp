@@ -149,3 +149,35 @@ TEST_F (Layout, Defaults)
         EXPECT_NEAR (processor.parameters.getRawParameterValue (c.id)->load(), c.value, 1e-3f);
     }
 }
+
+TEST_F (Layout, SwitchesHoldOnlyOffOrOnWhateverTheHostWrites)
+{
+    struct Case
+    {
+        float written, held;
+    } cases[] = { { 0.88f, 1.0f }, { 0.3f, 0.0f }, { 0.5f, 1.0f }, { 0.49f, 0.0f }, { 1.0f, 1.0f }, { 0.0f, 0.0f } };
+
+    int switches = 0;
+    for (auto* p : processor.parameters.processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+        if (dynamic_cast<juce::AudioParameterBool*> (p) == nullptr || ranged == nullptr)
+            continue;
+        ++switches;
+        SCOPED_TRACE (ranged->paramID);
+        for (const auto& c : cases)
+        {
+            p->setValueNotifyingHost (c.written);
+            EXPECT_EQ (p->getValue(), c.held) << c.written;
+            EXPECT_EQ (processor.parameters.getRawParameterValue (ranged->paramID)->load(), c.held) << c.written;
+            EXPECT_EQ (p->getText (p->getValue(), 8), c.held > 0.5f ? "On" : "Off");
+        }
+    }
+    EXPECT_EQ (switches, 30);
+
+    // Choices keep the framework's own rounding to their nearest step.
+    auto& type = parameter ("noiseType");
+    type.setValueNotifyingHost (0.4f);
+    EXPECT_FLOAT_EQ (type.getValue(), 1.0f / 3.0f);
+    EXPECT_EQ (processor.parameters.getRawParameterValue ("noiseType")->load(), 1.0f);
+}

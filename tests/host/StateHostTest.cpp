@@ -163,3 +163,56 @@ TEST_F (HostedState, NewInstanceStartsFromTheDefaultPreset)
     EXPECT_EQ (text (fresh, "Input Gain"), "0.0 dB");
     EXPECT_EQ (text (fresh, "Noise Type"), "White");
 }
+
+// A host may write any value to a two-valued switch; the switch holds what that rounds to, and a
+// saved state brings back exactly that, whether the rounded value changed afterwards or not. The host
+// keeps what it wrote until the plug-in's values reach it again, so each reading follows a restore.
+TEST_F (HostedState, SwitchesHoldOffOrOnAcrossInBetweenWritesAndAStateRoundTrip)
+{
+    HostedPlugin plugin;
+    std::vector<juce::AudioProcessorParameter*> switches, choices;
+    for (auto* p : plugin->getParameters())
+    {
+        if (p->getText (1.0f, 64) == "On" && p->getText (0.0f, 64) == "Off")
+            switches.push_back (p);
+        else if (p->isDiscrete())
+            choices.push_back (p);
+    }
+    // 4 module powers, Auto Gain, Bypass, Delta, Link, both EQ switches, On and Bypass of 10 bands.
+    ASSERT_EQ (switches.size(), 30u);
+    ASSERT_EQ (choices.size(), 22u);
+
+    const auto write = [&] (const float* switchValues, const float* choiceValues)
+    {
+        for (size_t i = 0; i < switches.size(); ++i)
+            switches[i]->setValueNotifyingHost (switchValues[i % 3]);
+        for (size_t i = 0; i < choices.size(); ++i)
+            choices[i]->setValueNotifyingHost (choiceValues[i % 2]);
+        plugin.settle (0.02);
+    };
+    const auto restore = [&] (const juce::MemoryBlock& state)
+    {
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+        HostedPlugin::pumpMessages();
+        std::vector<float> values;
+        for (const auto& group : { switches, choices })
+            for (auto* p : group)
+                values.push_back (p->getValue());
+        return values;
+    };
+
+    const float firstSwitches[] = { 0.88f, 0.3f, 0.88f }, firstChoices[] = { 0.4f, 0.93f };
+    write (firstSwitches, firstChoices);
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    const auto held = restore (saved);
+    for (size_t i = 0; i < switches.size(); ++i)
+        EXPECT_EQ (held[i], i % 3 == 1 ? 0.0f : 1.0f) << switches[i]->getName (64);
+
+    // Changed by the next writes, unchanged after rounding, and changed the other way.
+    const float secondSwitches[] = { 0.3f, 0.7f, 0.6f }, secondChoices[] = { 0.1f, 0.55f };
+    write (secondSwitches, secondChoices);
+    const auto restored = restore (saved);
+    for (size_t i = 0; i < held.size(); ++i)
+        EXPECT_EQ (restored[i], held[i]) << (i < switches.size() ? switches[i] : choices[i - switches.size()])->getName (64);
+}

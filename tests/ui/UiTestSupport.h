@@ -117,6 +117,14 @@ inline bool samePixels (const juce::Image& a, const juce::Image& b, juce::Rectan
     return true;
 }
 
+/** A plain mouse-wheel movement of deltaY (a notch is 0.195 on X11, 0.234 on Windows). */
+inline juce::MouseWheelDetails wheelBy (float deltaY)
+{
+    juce::MouseWheelDetails w {};
+    w.deltaY = deltaY;
+    return w;
+}
+
 /** Delivers the framework's pending messages (asynchronous callbacks, modal results). */
 void pumpMessages (int maxMessages = 500);
 

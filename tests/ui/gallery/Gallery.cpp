@@ -3,14 +3,21 @@
 //
 //     quorvel_gallery <folder> [passes]
 
+#include "dsp/ParameterHost.h"
+#include "engine/dsp/PeakMeter.h"
+#include "ui/ChoiceSelector.h"
 #include "ui/ComponentProperties.h"
 #include "ui/DrawingHelpers.h"
 #include "ui/Fonts.h"
+#include "ui/GainFader.h"
 #include "ui/IconButton.h"
+#include "ui/Knob.h"
 #include "ui/LookAndFeel.h"
 #include "ui/Palette.h"
+#include "ui/ParamSlider.h"
 #include "ui/PlotDrawing.h"
 #include "ui/PopupMenus.h"
+#include "ui/ValueField.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -22,6 +29,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "ScopeScenes.h"
 
 namespace juce
 {
@@ -47,8 +55,14 @@ struct Board : juce::Component
     {
         setLookAndFeel (&lf);
         setBounds (0, 0, 800, 600);
+        bypassed.greyscale = true;
     }
-    ~Board() override { setLookAndFeel (nullptr); }
+    ~Board() override
+    {
+        for (auto& c : owned)
+            c->setLookAndFeel (nullptr);
+        setLookAndFeel (nullptr);
+    }
 
     template <typename C, typename... Args>
     C& make (int w, int h, Args&&... args)
@@ -61,15 +75,31 @@ struct Board : juce::Component
         return ref;
     }
 
+    /** A parameter that lives as long as the components bound to it. */
+    template <typename P, typename... Args>
+    P& parameter (Args&&... args)
+    {
+        auto p = std::make_unique<P> (std::forward<Args> (args)...);
+        auto& ref = *p;
+        parameters.push_back (std::move (p));
+        return ref;
+    }
+
+    /** The look while the plug-in is bypassed: every module and accent colour grey. */
+    LookAndFeel bypassed;
+    std::vector<std::unique_ptr<juce::RangedAudioParameter>> parameters;
+    std::vector<std::unique_ptr<quorvel::PeakMeter>> meters;
     std::vector<std::unique_ptr<juce::Component>> owned;
 };
+
+void showRevealed (HoverAnimator& reveal) { reveal.value = reveal.target = reveal.from = 1.0f; }
 
 Widget componentWidget (const juce::String& name, juce::Component& c)
 {
     return { name, c.getWidth(), c.getHeight(), [&c] (juce::Graphics& g) { c.paintEntireComponent (g, true); } };
 }
 
-std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf)
+std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf, quorvel::test::ParameterHost& host)
 {
     std::vector<Widget> widgets;
 
@@ -242,6 +272,127 @@ std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf)
     link ("text-link-hover", true, true);
     link ("text-link-disabled", true, false);
 
+    // The editor's controls, on the plug-in's own parameters and texts.
+    auto& tree = host.parameters;
+    host.set ("satDrive", 14.0f);
+    host.set ("noiseTone", -4.0f);
+    host.set ("crushBalance", 30.0f);
+    host.set ("satMix", 80.0f);
+    host.set ("inP2Freq", 2400.0f);
+    host.set ("inP2Q", 0.71f);
+
+    const auto knob = [&] (const juce::String& name, const juce::String& id, const juce::String& label, juce::Colour colour,
+                           auto setup)
+    {
+        auto& k = board.make<Knob> (72, 82, tree, id, label, colour);
+        setup (k);
+        widgets.push_back (componentWidget (name, k));
+    };
+    knob ("knob", "satDrive", "Drive", palette().accentOrange, [] (Knob&) {});
+    knob ("knob-bipolar", "noiseTone", "Tone", palette().accentGreen,
+          [] (Knob& k) { k.slider.getProperties().set (property::bipolar, true); });
+    knob ("knob-revealed", "satDrive", "Drive", palette().accentOrange, [] (Knob& k) { showRevealed (k.adjustReveal.reveal); });
+    knob ("knob-inactive", "satDrive", "Drive", palette().accentOrange, [] (Knob& k) { k.setActive (false); });
+
+    const auto paramSlider = [&] (const juce::String& name, const juce::String& id, const juce::String& label, bool bipolar,
+                                  const juce::String& left, const juce::String& right, auto setup)
+    {
+        auto& p = board.make<ParamSlider> (120, 32, tree, id, label, palette().accentMauve, bipolar, left, right);
+        setup (p);
+        widgets.push_back (componentWidget (name, p));
+    };
+    const auto plain = [] (ParamSlider&) {};
+    const auto revealed = [] (ParamSlider& p) { showRevealed (p.adjustReveal.reveal); };
+    paramSlider ("param-slider", "satMix", "Mix", false, {}, {}, plain);
+    paramSlider ("param-slider-revealed", "satMix", "Mix", false, {}, {}, revealed);
+    paramSlider ("param-slider-end-texts", "crushBalance", {}, true, "Rate", "Bits", plain);
+    paramSlider ("param-slider-end-texts-revealed", "crushBalance", {}, true, "Rate", "Bits", revealed);
+    paramSlider ("param-slider-inactive", "satMix", "Mix", false, {}, {}, [] (ParamSlider& p) { p.setActive (false); });
+    paramSlider ("param-slider-inactive-revealed", "satMix", "Mix", false, {}, {}, [] (ParamSlider& p) {
+        p.setActive (false);
+        showRevealed (p.adjustReveal.reveal);
+    });
+
+    // Value fields sit on the band panel's dark field.
+    const auto field = [&] (const juce::String& name, const juce::String& id, const juce::String& prefix, bool enabled)
+    {
+        auto& f = board.make<ValueField> (72, 22, tree, id, id, prefix, palette().accentGrey);
+        f.setEnabled (enabled);
+        widgets.push_back ({ name, f.getWidth(), f.getHeight(), [&f] (juce::Graphics& g) {
+            g.fillAll (palette().fieldBackground);
+            f.paintEntireComponent (g, true);
+        } });
+    };
+    field ("value-field", "inP2Freq", {}, true);
+    field ("value-field-prefix", "inP2Q", "Q ", true);
+    field ("value-field-disabled", "inP2Q", "Q ", false);
+
+    const auto greyWhenBypassed = [&] (juce::Component& c, bool bypassed)
+    {
+        if (bypassed)
+            c.setLookAndFeel (&board.bypassed);
+    };
+
+    host.set ("satType", 1.0f);
+    host.set ("noiseType", 2.0f);
+    host.set ("inP1Slope", 2.0f);
+    const auto selector = [&] (const juce::String& name, const juce::String& id, juce::Colour colour, bool segmented,
+                               bool keepCase, bool hovered, bool bypassed)
+    {
+        auto& s = board.make<ChoiceSelector> (10, 24, *tree.getParameter (id), colour);
+        s.setSegmented (segmented);
+        s.setKeepCase (keepCase);
+        if (! segmented && keepCase)
+            s.setJustification (juce::Justification::centredLeft);
+        s.setSize (segmented ? s.getIdealWidth() + 24 : juce::jmax (s.getIdealWidth(), 110), segmented ? 28 : 24);
+        if (hovered)
+            s.hover.value = s.hover.target = s.hover.from = 1.0f;
+        greyWhenBypassed (s, bypassed);
+        if (! keepCase)
+        {
+            widgets.push_back (componentWidget (name, s));
+            return;
+        }
+        // The plain style is made for the band panel's dark field.
+        widgets.push_back ({ name, s.getWidth(), s.getHeight(), [&s] (juce::Graphics& g) {
+            g.fillAll (palette().fieldBackground);
+            s.paintEntireComponent (g, true);
+        } });
+    };
+    selector ("selector-segmented", "satType", palette().accentOrange, true, false, false, false);
+    selector ("selector-segmented-four", "noiseType", palette().accentGreen, true, false, false, false);
+    selector ("selector-segmented-bypassed", "noiseType", palette().accentGreen, true, false, false, true);
+    selector ("selector-pill", "noiseType", palette().accentGreen, false, false, false, false);
+    selector ("selector-pill-hover", "noiseType", palette().accentGreen, false, false, true, false);
+    selector ("selector-pill-keep-case", "inP1Slope", palette().accentGrey, false, true, false, false);
+    selector ("selector-pill-keep-case-hover", "inP1Slope", palette().accentGrey, false, true, true, false);
+
+    const auto fader = [&] (const juce::String& name, const juce::String& caption, float gainDb, bool meterOnLeft,
+                            std::initializer_list<float> peaks, bool bypassed)
+    {
+        // A gain parameter of each fader's own, so that every one can show another value.
+        auto& p = board.parameter<juce::AudioParameterFloat> (juce::ParameterID { caption.toLowerCase() + "Gain", 1 }, caption,
+                                                              juce::NormalisableRange<float> (-24.0f, 24.0f, 0.01f), gainDb);
+        board.meters.push_back (std::make_unique<quorvel::PeakMeter>());
+        auto& meter = *board.meters.back();
+        auto& f = board.make<GainFader> (46, 360, caption, p, meter, palette().controlOn);
+        f.meterOnLeft = meterOnLeft;
+        for (const float peak : peaks)
+        {
+            meter.raise (peak);
+            f.tickMeter();
+        }
+        greyWhenBypassed (f, bypassed);
+        widgets.push_back (componentWidget (name, f));
+    };
+    // A hit, then a quieter tail: the bar has fallen below the held peak.
+    const auto hitThenTail = { 0.9f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f };
+    fader ("fader-in", "In", 4.5f, true, hitThenTail, false);
+    fader ("fader-out", "Out", -7.3f, false, hitThenTail, false);
+    fader ("fader-over-zero", "Out", 0.0f, false, { 1.5f, 0.5f, 0.5f, 0.5f }, false);
+    fader ("fader-silent", "In", -24.0f, true, {}, false);
+    fader ("fader-bypassed", "In", 4.5f, true, hitThenTail, true);
+
     juce::ignoreUnused (lf);
     return widgets;
 }
@@ -347,6 +498,33 @@ juce::Image contactSheet (const std::vector<Widget>& widgets, const juce::Image&
     return sheet;
 }
 
+/** The editor's controls in a row at one display scale, to judge them at the sizes users see. */
+juce::Image controlsRow (const std::vector<Widget>& widgets, float scale)
+{
+    constexpr int gap = 8;
+    std::vector<juce::Image> images;
+    int width = gap, height = 0;
+    for (const auto& w : widgets)
+        if (w.name.startsWith ("knob") || w.name.startsWith ("param-slider") || w.name.startsWith ("value-field")
+            || w.name.startsWith ("selector") || w.name.startsWith ("fader"))
+        {
+            images.push_back (render (w, scale));
+            width += images.back().getWidth() + gap;
+            height = juce::jmax (height, images.back().getHeight());
+        }
+
+    juce::Image row (juce::Image::ARGB, width, height + 2 * gap, true);
+    juce::Graphics g (row);
+    g.fillAll (palette().windowBackground);
+    int x = gap;
+    for (const auto& image : images)
+    {
+        g.drawImageAt (image, x, gap);
+        x += image.getWidth() + gap;
+    }
+    return row;
+}
+
 int run (const juce::File& folder, int passes)
 {
     if (! folder.createDirectory())
@@ -360,13 +538,15 @@ int run (const juce::File& folder, int passes)
     {
         selectTheme (theme);
         LookAndFeel lf;
+        quorvel::test::ParameterHost host;
         Board board (lf);
-        const auto widgets = makeWidgets (board, lf);
+        const auto widgets = makeWidgets (board, lf, host);
         const auto prefix = themeName (theme).toLowerCase() + "-";
 
         for (const auto& w : widgets)
             if (! writePng (render (w, 3.0f), folder.getChildFile (prefix + w.name + ".png")))
                 ++failures;
+        failures += gallery::writeScopeScenes (host.parameters, lf, folder, prefix);
 
         // A real menu places itself on a display; without one (no X server) it is left out.
         juce::Image menu;
@@ -382,6 +562,9 @@ int run (const juce::File& folder, int passes)
         }
         if (! writePng (contactSheet (widgets, menu), folder.getChildFile (prefix + "all.png")))
             ++failures;
+        for (const auto& [scale, label] : { std::pair { 1.0f, "100" }, { 1.5f, "150" } })
+            if (! writePng (controlsRow (widgets, scale), folder.getChildFile (prefix + "controls-" + label + ".png")))
+                ++failures;
 
         // One warm-up pass fills the glyph caches; then every widget is painted once per pass.
         std::vector<juce::Image> targets;

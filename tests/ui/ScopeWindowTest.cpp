@@ -1,0 +1,303 @@
+#include "RealWindow.h"
+#include "TemporaryHome.h"
+#include "UiTestSupport.h"
+
+#include "engine/QuorvelProcessor.h"
+#include "ui/ComponentProperties.h"
+#include "ui/LookAndFeel.h"
+#include "ui/PlotDrawing.h"
+#include "ui/graph/SpectrumVisualiser.h"
+#include "ui/graph/WaveformVisualiser.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace quorvel::ui
+{
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int frameSamples = 800; // one display frame at 60 Hz
+constexpr int saturation = 1, transient = 3;
+
+/** One menu entry as the menu window shows it. */
+struct MenuEntry
+{
+    juce::String text;
+    bool ticked;
+    juce::AccessibilityHandler* handler;
+};
+
+/** The plug-in's processor with a scope of the module scene's size on its module ring, shown in a real
+    window marked as popup host, as the editor would hold it; frames are stepped with a test clock. */
+template <typename Scope>
+struct ScopeWindow
+{
+    ScopeWindow (int module, const char* enableId, juce::Colour colour)
+    {
+        processor.setPlayConfigDetails (2, 2, rate, frameSamples);
+        processor.prepareToPlay (rate, frameSamples);
+        processor.moduleChain.moduleTap.source = module;
+
+        root.setLookAndFeel (&lf);
+        root.setSize (960, 302);
+        root.getProperties().set (property::popupHost, true);
+        scope = std::make_unique<Scope> (processor.getParameterTree(), processor.moduleChain.moduleTap, colour, enableId);
+        scope->setBounds (root.getLocalBounds());
+        root.addAndMakeVisible (*scope);
+        window = std::make_unique<test::RealWindow> (root);
+    }
+
+    ~ScopeWindow()
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        test::pumpMessages();
+        window.reset();
+        scope.reset();
+        root.setLookAndFeel (nullptr);
+    }
+
+    /** Plays frames of audio made by signal (sample index, channel) through the plug-in, one display frame each. */
+    template <typename Signal>
+    void play (int frames, Signal signal)
+    {
+        juce::AudioBuffer<float> block (2, frameSamples);
+        juce::MidiBuffer midi;
+        for (int f = 0; f < frames; ++f)
+        {
+            for (int i = 0; i < frameSamples; ++i)
+                for (int c = 0; c < 2; ++c)
+                    block.setSample (c, i, signal (played + i));
+            played += frameSamples;
+            processor.processBlock (block, midi);
+            clock.advance (1.0 / 60.0);
+            scope->frame (clock.seconds());
+        }
+    }
+
+    void setParameter (const char* id, float value)
+    {
+        auto* p = processor.getParameterTree().getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+
+    juce::Image snapshot() { return root.createComponentSnapshot (root.getLocalBounds(), true, 1.0f); }
+
+    juce::Component* menuWindow() const
+    {
+        for (auto* c : root.getChildren())
+            if (property::isSet (*c, property::menuWindowMark))
+                return c;
+        return nullptr;
+    }
+
+    std::vector<MenuEntry> menuEntries() const
+    {
+        std::vector<MenuEntry> entries;
+        if (auto* w = menuWindow())
+            for (auto* item : w->getChildren())
+                if (auto* h = item->getAccessibilityHandler(); h != nullptr && h->getTitle().isNotEmpty())
+                    entries.push_back ({ h->getTitle(), h->getCurrentState().isChecked(), h });
+        return entries;
+    }
+
+    void choose (const juce::String& text)
+    {
+        for (auto& e : menuEntries())
+            if (e.text == text)
+            {
+                e.handler->getActions().invoke (juce::AccessibilityActionType::press);
+                test::RealWindow::pump (20);
+                return;
+            }
+        ADD_FAILURE() << "no menu item " << text;
+    }
+
+    void openChipMenu()
+    {
+        snapshot(); // lays the chips out
+        window->click (scope->getChipBounds().getCentre());
+        test::pumpMessages();
+    }
+
+    test::FakeClock clock { 1000.0 };
+    test::ThemeScope theme { 0 };
+    LookAndFeel lf;
+    QuorvelProcessor processor;
+    juce::Component root;
+    std::unique_ptr<Scope> scope;
+    std::unique_ptr<test::RealWindow> window;
+    int played = 0;
+};
+
+bool haveDisplay()
+{
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
+/** The x of a frequency on the full 20 Hz to 20 kHz axis of a 960 px scope (spectrum area 6..954). */
+int xOfHz (double hz)
+{
+    return juce::roundToInt (6.0 + 948.0 * std::log (hz / 20.0) / std::log (1000.0));
+}
+
+/** The y of a level on the default -90..0 dB axis (spectrum area 32..278). */
+float yOfDb (float db)
+{
+    return 32.0f - db * 246.0f / 90.0f;
+}
+
+/** The highest row in column x of the spectrum area whose colour is the input area's (fieldText at 9 %
+    over the field), not the background or a faint grid line. */
+int topOfInputArea (const juce::Image& image, int x)
+{
+    const auto field = palette().fieldBackground;
+    for (int y = 32; y < 278; ++y)
+        if (test::channelDistance (image.getPixelAt (x, y), field) > 14)
+            return y;
+    return 278;
+}
+
+TEST (ScopeWindow, SpectrumScopeDrawsTheInputSineAtItsLevelAndNoAddedRegionWhileTheModuleIsOff)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+
+    ScopeWindow<SpectrumVisualiser> w (saturation, "satOn", palette().accentOrange);
+    ASSERT_TRUE (w.window->isShowing());
+    ASSERT_NE (w.scope->getFrameClock(), nullptr);
+
+    // A 1 kHz sine at -6 dBFS.
+    const auto sine = [] (int i) { return 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / rate); };
+    w.play (40, sine);
+
+    auto image = w.snapshot();
+    // Beside the 1 kHz grid line the area reaches up to the sine's level, which the 1/12-octave
+    // average of its few bins lowers by up to 10 dB; a decade away it stays near the floor.
+    for (const int x : { xOfHz (1000.0) - 2, xOfHz (1000.0) + 2 })
+    {
+        SCOPED_TRACE (x);
+        const int top = topOfInputArea (image, x);
+        EXPECT_GE (top, juce::roundToInt (yOfDb (-6.0f)) - 1);
+        EXPECT_LE (top, juce::roundToInt (yOfDb (-16.0f)));
+    }
+    EXPECT_GT (topOfInputArea (image, xOfHz (100.0) - 3), yOfDb (-85.0f));
+    EXPECT_GT (topOfInputArea (image, xOfHz (10000.0) + 3), yOfDb (-85.0f));
+
+    const auto plot = juce::Rectangle<int> (6, 32, 948, 246);
+    const auto orange = palette().accentOrange;
+    EXPECT_EQ (test::countNear (image, plot, orange, 40), 0) << "no added region or output line while off";
+
+    // Switched on, the module's output line appears in its colour.
+    w.setParameter ("satOn", 1.0f);
+    w.play (40, sine);
+    image = w.snapshot();
+    EXPECT_GT (test::countNear (image, plot, orange, 40), 200);
+}
+
+TEST (ScopeWindow, SpectrumViewMenuListsSpeedAndResolutionWithTheDefaultsTicked)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+
+    ScopeWindow<SpectrumVisualiser> w (saturation, "satOn", palette().accentOrange);
+    w.play (10, [] (int i) { return 0.5f * (float) std::sin (0.1 * i); });
+    w.openChipMenu();
+
+    const auto entries = w.menuEntries();
+    juce::StringArray texts, ticked;
+    for (const auto& e : entries)
+    {
+        texts.add (e.text);
+        if (e.ticked)
+            ticked.add (e.text);
+    }
+    EXPECT_EQ (texts.joinIntoString ("|"), "Speed|Fast|Medium|Slow|Resolution|Low|Medium|High");
+    EXPECT_EQ (ticked.joinIntoString ("|"), "Medium|High");
+
+    // A new resolution restarts the analysis at its size with the next frame.
+    w.choose ("Low");
+    EXPECT_EQ (w.scope->analyser.resolution, 0);
+    w.play (1, [] (int) { return 0.0f; });
+    EXPECT_EQ (w.scope->analyser.fftSize, 2048);
+}
+
+TEST (ScopeWindow, SpectrumZoomShowsTheResetChipAndDoubleClickRestoresTheRange)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+
+    ScopeWindow<SpectrumVisualiser> w (saturation, "satOn", palette().accentOrange);
+    const juce::Rectangle<int> chip (870, 256, 76, 18);
+    const auto chipFill = palette().chipFill;
+    EXPECT_LT (test::countNear (w.snapshot(), chip, chipFill, 3), 100);
+
+    // Dragging an unzoomed plot pans nothing.
+    w.window->drag ({ 400.0f, 150.0f }, { 500.0f, 150.0f });
+    EXPECT_FALSE (w.scope->view.isZoomed());
+
+    juce::MouseWheelDetails notch {};
+    notch.deltaY = 0.5f;
+    w.window->wheel ({ 480.0f, 150.0f }, notch);
+    ASSERT_TRUE (w.scope->view.isZoomed());
+    EXPECT_NEAR (std::log2 (w.scope->view.freqHiHz / w.scope->view.freqLoHz), std::log2 (1000.0f) * std::exp (-0.6f), 1e-3f);
+    EXPECT_GT (test::countNear (w.snapshot(), chip, chipFill, 3), 600);
+
+    // Once zoomed, the same drag pans: the content follows the mouse.
+    const float lo = w.scope->view.freqLoHz;
+    w.window->drag ({ 400.0f, 150.0f }, { 300.0f, 150.0f });
+    EXPECT_GT (w.scope->view.freqLoHz, lo);
+
+    w.window->doubleClick ({ 480.0f, 150.0f });
+    EXPECT_FALSE (w.scope->view.isZoomed());
+    EXPECT_FLOAT_EQ (w.scope->view.freqLoHz, 20.0f);
+    EXPECT_FLOAT_EQ (w.scope->view.freqHiHz, 20000.0f);
+    EXPECT_FLOAT_EQ (w.scope->view.bottomDb, -90.0f);
+    EXPECT_LT (test::countNear (w.snapshot(), chip, chipFill, 3), 100);
+}
+
+TEST (ScopeWindow, LevelScopeFoldsHitsOntoTheBarAndKeepsItsViewChoices)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+    const TemporaryHome home;
+
+    ScopeWindow<WaveformVisualiser> w (transient, "trOn", palette().accentBlue);
+    EXPECT_EQ (w.scope->chipDetail(), "1 bar");
+
+    // A hit every beat at 120 bpm: four per 1 bar window, each at its beat's place.
+    const auto hits = [] (int i) { return i % 24000 < 200 ? 0.8f : 0.0f; };
+    w.play (150, hits);
+    const auto image = w.snapshot();
+    const auto trace = juce::Rectangle<int> (34, 32, 920, 262);
+    const auto field = palette().fieldBackground;
+    const auto ink = test::inkBounds (image, field, 20, trace);
+    EXPECT_GT (ink.getHeight(), 100) << "the hits rise well above the floor";
+    const auto blue = palette().accentBlue;
+    EXPECT_EQ (test::countNear (image, trace, blue, 40), 0) << "only the input while the module is off";
+
+    w.setParameter ("trOn", 1.0f);
+    w.play (150, hits);
+    EXPECT_GT (test::countNear (w.snapshot(), trace, blue, 40), 50);
+
+    w.openChipMenu();
+    juce::StringArray texts;
+    for (const auto& e : w.menuEntries())
+        texts.add (e.text + (e.ticked ? "*" : ""));
+    EXPECT_EQ (texts.joinIntoString ("|"), "Window (wheel: zoom)|Static*|Dynamic|Reset zoom");
+    w.choose ("Dynamic");
+    EXPECT_EQ (w.scope->chipDetail(), "4.0 s");
+
+    // Alt-wheel lowers the floor; the next scope reads the saved view.
+    w.window->holdKeys (juce::ModifierKeys::altModifier);
+    juce::MouseWheelDetails notch {};
+    notch.deltaY = 1.0f;
+    w.window->wheel ({ 480.0f, 150.0f }, notch);
+    w.window->holdKeys ({});
+    EXPECT_EQ (w.scope->chipDetail(), "4.0 s   -66 dB");
+    EXPECT_EQ (LevelViewSettings::load().viewMode, 1);
+}
+
+} // namespace
+} // namespace quorvel::ui

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/LookAndFeel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace gallery
+{
+/** The module scopes, each fed with a fixed test signal through a capture ring as the audio thread
+    would fill it, painted at 100 % and 150 % into <prefix>scope-<name>-<size>.png. The parameter
+    tree must hold the module on parameters. Returns the number of files that could not be written. */
+int writeScopeScenes (juce::AudioProcessorValueTreeState& tree, quorvel::ui::LookAndFeel& lf,
+                      const juce::File& folder, const juce::String& prefix);
+} // namespace gallery

@@ -1,0 +1,58 @@
+#include "ui/ValueLabel.h"
+
+#include "ui/ControlLayout.h"
+#include "ui/DrawingHelpers.h"
+#include "ui/Palette.h"
+#include "ui/ParameterGesture.h"
+
+namespace quorvel::ui
+{
+
+ValueLabel::ValueLabel (juce::Slider& s, juce::Colour accent, bool keep) : slider (s), keepPercent (keep)
+{
+    setEditable (true, false, false);
+    setMouseCursor (juce::MouseCursor::IBeamCursor);
+    setColour (juce::Label::textColourId, palette().textPrimary);
+    styleEditableLabel (*this, accent);
+
+    onEditorShow = [this]
+    {
+        if (auto* editor = getCurrentTextEditor())
+        {
+            editor->setJustification (getJustificationType());
+            editor->setIndents (4, 0);
+            editor->setBorder ({});
+            editor->setText (slider.getTextFromValue (slider.getValue()), false);
+            editor->selectAll();
+        }
+    };
+
+    onTextChange = [this] { commit (getText()); };
+}
+
+void ValueLabel::commit (const juce::String& text)
+{
+    setValueAsGesture (slider, slider.getValueFromText (text));
+    refresh();
+}
+
+void ValueLabel::textEditorReturnKeyPressed (juce::TextEditor& editor)
+{
+    // The framework reports only a text that differs from the label's own, but the shown text may
+    // stand for a value between two shown steps (after a drag): typing it again must still set it.
+    const auto typed = editor.getText();
+    const bool unchanged = typed == getText();
+    const juce::Component::SafePointer<ValueLabel> self (this);
+    juce::Label::textEditorReturnKeyPressed (editor);
+    if (unchanged && self != nullptr)
+        commit (typed);
+}
+
+void ValueLabel::refresh()
+{
+    if (isBeingEdited())
+        return;
+    setText (shownValueText (slider.getTextFromValue (slider.getValue()), keepPercent), juce::dontSendNotification);
+}
+
+} // namespace quorvel::ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/graph/SpectrumAnalyser.h"
+#include "ui/WheelStep.h"
+#include "ui/graph/ViewRange.h"
+#include "ui/graph/Visualiser.h"
+
+namespace quorvel::ui
+{
+
+/** The saturation's and the crusher's scope: the module's input spectrum as a faint area and, while
+    the module is on, where its output rises above the input, with the output spectrum as a line.
+    Zoomable with wheel, trackpad and drag; the "View" chip opens the analyser's settings. */
+class SpectrumVisualiser : public Visualiser
+{
+public:
+    SpectrumVisualiser (juce::AudioProcessorValueTreeState& state, quorvel::ScopeTap& tap, juce::Colour colour,
+                        const char* enableParamId);
+    ~SpectrumVisualiser() override;
+
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void mouseMagnify (const juce::MouseEvent&, float scaleFactor) override;
+
+    void pushSamples (const std::vector<float>& input, const std::vector<float>& output, double sampleRate) override;
+    void resetAnalysis() override;
+    void paintPlot (juce::Graphics&, juce::Rectangle<float> plot) override;
+    void plotMouseDown (const juce::MouseEvent&) override;
+    juce::String chipText() override { return "View"; }
+    void showChipMenu (juce::Rectangle<float> chipBounds) override;
+
+    /** The spectrum area (6, 32, w - 12, h - 56) and the label strip of 16 px below it. */
+    juce::Rectangle<float> spectrumArea() const noexcept;
+    juce::Rectangle<float> labelStrip() const noexcept;
+
+    SpectrumAnalyser analyser;
+    ViewRange view { -90.0f, 0.0f, 12.0f, -108.0f, 6.0f, 20.0f, 20000.0f, -90.0f, 0.0f };
+
+private:
+    juce::Point<float> lastMouse;
+    float anchorHz = 1000.0f;
+    /** 0 none, 1 pan, 2 axis drag. */
+    int dragMode = 0;
+    juce::Path area, added, line;
+    std::vector<float> inputY;
+};
+
+} // namespace quorvel::ui

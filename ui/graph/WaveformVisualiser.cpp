@@ -1,0 +1,322 @@
+#include "ui/graph/WaveformVisualiser.h"
+
+#include "ui/Clock.h"
+#include "ui/DrawingHelpers.h"
+#include "ui/Fonts.h"
+#include "ui/Palette.h"
+#include "ui/graph/PlotMenu.h"
+
+#include <cmath>
+
+namespace quorvel::ui
+{
+namespace
+{
+constexpr float defaultFloorDb = -54.0f;
+
+double nowMs() noexcept
+{
+    return clockSeconds() * 1000.0;
+}
+} // namespace
+
+WaveformVisualiser::WaveformVisualiser (juce::AudioProcessorValueTreeState& state, quorvel::ScopeTap& tap,
+                                        juce::Colour colour, const char* enableParamId)
+    : Visualiser (state, tap, colour, enableParamId)
+{
+    legend.push_back ({ "Input", palette().fieldText.withAlpha ((juce::uint8) 0x59), true, {} });
+    legend.push_back ({ "Output", colour, true, {} });
+    loadViewSettings();
+}
+
+WaveformVisualiser::~WaveformVisualiser()
+{
+    if (settingsDirty)
+        saveViewSettings();
+}
+
+void WaveformVisualiser::enableAddedTrace()
+{
+    showAdded = true;
+    legend[1].label = "Added";
+    repaint();
+}
+
+void WaveformVisualiser::loadViewSettings()
+{
+    settings = LevelViewSettings::load();
+}
+
+void WaveformVisualiser::saveViewSettings()
+{
+    settings.save();
+}
+
+void WaveformVisualiser::resetAnalysis()
+{
+    analysis.reset (nowMs());
+}
+
+void WaveformVisualiser::pushSamples (const std::vector<float>& input, const std::vector<float>& output, double sampleRate)
+{
+    analysis.push (input, output, phaseSamples(), sampleRate, getTap().latency.load (std::memory_order_relaxed),
+                   settings.bars(), nowMs());
+}
+
+void WaveformVisualiser::animate (double dt)
+{
+    analysis.animate (dt);
+}
+
+juce::String WaveformVisualiser::chipDetail()
+{
+    return levelViewDetail (settings, floorDb);
+}
+
+void WaveformVisualiser::showChipMenu (juce::Rectangle<float> chip)
+{
+    const bool windowChanged = settings.viewMode == 1 ? settings.windowSeconds != LevelViewSettings::defaultSeconds
+                                                      : settings.barsIndex != LevelViewSettings::defaultBarsIndex;
+
+    juce::PopupMenu menu;
+    menu.addSectionHeader ("Window (wheel: zoom)");
+    menu.addItem (1, "Static", true, settings.viewMode == 0);
+    menu.addItem (2, "Dynamic", true, settings.viewMode == 1);
+    menu.addSeparator();
+    menu.addItem (4, "Reset zoom", windowChanged || floorDb != defaultFloorDb);
+
+    juce::Component::SafePointer<WaveformVisualiser> self (this);
+    showPlotMenu (menu, *this, chip, [self] (int result)
+                  {
+                      if (result == 4)
+                      {
+                          self->resetZoom();
+                          return;
+                      }
+                      self->settings.viewMode = result == 2 ? 1 : 0;
+                      self->saveViewSettings();
+                      self->repaint();
+                  });
+}
+
+void WaveformVisualiser::setBarsIndex (int index)
+{
+    index = juce::jlimit (0, 4, index);
+    if (index != settings.barsIndex)
+        analysis.staticBins.clear();
+    settings.barsIndex = index;
+}
+
+void WaveformVisualiser::resetZoom()
+{
+    settings.windowSeconds = LevelViewSettings::defaultSeconds;
+    setBarsIndex (LevelViewSettings::defaultBarsIndex);
+    floorDb = defaultFloorDb;
+    saveViewSettings();
+    repaint();
+}
+
+void WaveformVisualiser::mouseDoubleClick (const juce::MouseEvent&)
+{
+    resetZoom();
+}
+
+void WaveformVisualiser::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& details)
+{
+    const float delta = wheelDelta (details);
+    if (e.mods.isAltDown())
+        floorDb = juce::jlimit (-84.0f, -18.0f, floorDb - 12.0f * delta);
+    else if (settings.viewMode == 1)
+        settings.windowSeconds = juce::jlimit (0.25, 16.0, settings.windowSeconds * std::exp (-1.2 * delta));
+    else
+        setBarsIndex (settings.barsIndex + wheelStep (wheel, details));
+
+    settingsDirty = true;
+    repaint();
+}
+
+void WaveformVisualiser::mouseMagnify (const juce::MouseEvent&, float scale)
+{
+    if (settings.viewMode == 1)
+    {
+        settings.windowSeconds = juce::jlimit (0.25, 16.0, settings.windowSeconds / juce::jmax ((double) scale, 0.01));
+        settingsDirty = true;
+    }
+    repaint();
+}
+
+void WaveformVisualiser::paintPlot (juce::Graphics& g, juce::Rectangle<float> p)
+{
+    const auto& pal = palette();
+    const juce::Rectangle<float> a (p.getX(), p.getY() + 24.0f, p.getWidth(), juce::jmax (0.0f, p.getHeight() - 24.0f));
+    const float W = juce::jmax (0.0f, p.getWidth() - 28.0f);
+    const juce::Rectangle<float> t (p.getX() + 28.0f, a.getY(), W, a.getHeight());
+    const int n = juce::roundToInt (W);
+
+    // A scope without room for a trace draws only its background.
+    if (n <= 0 || ! (t.getHeight() > 0.0f))
+        return;
+
+    const auto yOf = [&] (float v)
+    { return t.getBottom() - 1.0f - LevelAnalysis::levelToHeight (v, floorDb) * (t.getHeight() - 3.0f); };
+    const auto grid = pal.fieldText.withAlpha (pal.gridAlpha);
+
+    g.setColour (grid);
+    g.fillRect (juce::Rectangle<float> (a.getX(), (float) juce::roundToInt (a.getBottom() - 1.0f), a.getWidth(), 1.0f));
+    g.setFont (makeFont (9.5f, 0, 0.0f));
+    for (int level = 0; (float) level > floorDb + 3.0f; level -= 12)
+    {
+        const float y = yOf (std::pow (10.0f, (float) level / 20.0f));
+        g.setColour (grid);
+        g.fillRect (juce::Rectangle<float> (a.getX() + 28.0f, (float) juce::roundToInt (y), a.getRight() - a.getX() - 28.0f, 1.0f));
+        g.setColour (pal.fieldTextFaint);
+        g.drawText (juce::String (level), juce::Rectangle<float> (a.getX(), y - 6.0f, 24.0f, 12.0f),
+                    juce::Justification::centredRight, false);
+    }
+
+    juce::Graphics::ScopedSaveState saved (g);
+    if (settings.viewMode == 1)
+    {
+        g.reduceClipRegion (t.toNearestInt());
+        analysis.dynamicTrace (settings.windowSeconds, t.getX(), W, n, trace);
+        paintTraces (g, t, trace);
+        return;
+    }
+
+    const int beats = juce::roundToInt (settings.bars() * 4.0);
+    for (int i = 1; i < beats; ++i)
+    {
+        g.setColour (pal.fieldText.withAlpha (i % 4 == 0 ? 2.0f * pal.gridAlpha : pal.gridAlpha));
+        g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (t.getX() + (float) i * W / (float) beats), t.getY(), 1.0f, t.getHeight()));
+    }
+
+    g.reduceClipRegion (t.toNearestInt());
+    analysis.staticTrace (t.getX(), W, n, trace);
+    paintTraces (g, t, trace);
+
+    if (const int last = analysis.staticBins.lastBin; last >= 0)
+    {
+        g.setColour (pal.fieldText.withAlpha ((juce::uint8) 0x59));
+        g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (t.getX() + ((float) last + 0.5f) * W / (float) StaticBins::size),
+                                            t.getY(), 1.0f, t.getHeight()));
+    }
+}
+
+void WaveformVisualiser::paintTraces (juce::Graphics& g, juce::Rectangle<float> t, const LevelTrace& tr)
+{
+    const auto& c = tr.columns;
+    size_t first = 0;
+    while (first < c.size() && c[first].in == 0.0f && c[first].out == 0.0f && c[first].delta == 0.0f)
+        ++first;
+    if (c.size() - first < 2)
+        return;
+
+    const float base = t.getBottom() - 1.0f;
+    const float span = t.getHeight() - 3.0f;
+    const auto xOf = [&] (size_t k) { return tr.start + (float) k * tr.step; };
+    const auto heightOf = [this] (float v) { return LevelAnalysis::levelToHeight (v, floorDb); };
+    const auto yOf = [&] (float v) { return base - heightOf (v) * span; };
+
+    // The area under a level, closed along the trace's bottom.
+    const auto fillUnder = [&] (auto level, juce::Colour colour)
+    {
+        fill.clear();
+        fill.startNewSubPath (xOf (first), base);
+        for (size_t k = first; k < c.size(); ++k)
+            fill.lineTo (xOf (k), yOf (level (c[k])));
+        fill.lineTo (xOf (c.size() - 1), base);
+        fill.closeSubPath();
+        g.setColour (colour);
+        g.fillPath (fill);
+    };
+
+    // The band between two levels: forward along upper, back along lower.
+    const auto band = [&] (auto upper, auto lower)
+    {
+        fill.clear();
+        fill.startNewSubPath (xOf (first), yOf (upper (c[first])));
+        for (size_t k = first + 1; k < c.size(); ++k)
+            fill.lineTo (xOf (k), yOf (upper (c[k])));
+        for (size_t k = c.size(); k-- > first;)
+            fill.lineTo (xOf (k), yOf (lower (c[k])));
+        fill.closeSubPath();
+    };
+
+    // A line that breaks where the level is silent.
+    const auto strokeLine = [&] (auto level, juce::Colour colour, const juce::PathStrokeType& type)
+    {
+        stroke.clear();
+        const auto lit = [&] (size_t k) { return k >= first && k < c.size() && heightOf (level (c[k])) > 0.0f; };
+        const auto drawn = [&] (size_t k) { return lit (k) || (k > first && lit (k - 1)) || lit (k + 1); };
+        bool inPiece = false;
+        for (size_t k = first; k < c.size(); ++k)
+        {
+            if (! drawn (k))
+            {
+                inPiece = false;
+                continue;
+            }
+            const juce::Point<float> pt (xOf (k), yOf (level (c[k])));
+            if (inPiece)
+                stroke.lineTo (pt);
+            else
+                stroke.startNewSubPath (pt);
+            inPiece = true;
+            if (! lit (k) && k > first && drawn (k - 1) && drawn (k + 1))
+                inPiece = false;
+        }
+        g.setColour (colour);
+        g.strokePath (stroke, type);
+    };
+
+    const auto in = [] (const LevelColumn& v) { return v.in; };
+    const auto out = [] (const LevelColumn& v) { return v.out; };
+    const auto delta = [] (const LevelColumn& v) { return v.delta; };
+    const auto& text = palette().fieldText;
+
+    if (legend[0].on)
+    {
+        fillUnder (in, text.withAlpha (0.1f));
+        strokeLine (in, text.withAlpha (0.28f),
+                    juce::PathStrokeType (0.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    }
+
+    if (! legend[1].on || ! isModuleOn())
+        return;
+
+    const auto colour = displayColourFor (*this, getColour());
+    const juce::PathStrokeType traceStroke (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+
+    if (showAdded)
+    {
+        fillUnder (delta, colour.withMultipliedAlpha (0.55f));
+        strokeLine (delta, colour, traceStroke);
+        return;
+    }
+
+    band ([] (const LevelColumn& v) { return juce::jmax (v.in, v.out); }, in);
+    g.setColour (colour.withAlpha (0.5f));
+    g.fillPath (fill);
+
+    band (in, [] (const LevelColumn& v) { return juce::jmin (v.in, v.out); });
+    g.setColour (colour.withAlpha (0.12f));
+    g.fillPath (fill);
+    // The hatch lines run from (x, bottom) up to (x + height, top) every 6 px from the trace's left
+    // edge: one tiled pattern fill of the region instead of a clip and a stroke per line.
+    if (hatchTile.isNull() || hatchColour != colour)
+    {
+        hatchColour = colour;
+        hatchTile = juce::Image (juce::Image::ARGB, 6, 6, true);
+        juce::Graphics tile (hatchTile);
+        tile.setColour (colour.withAlpha (0.4f));
+        for (const float x : { -6.0f, 0.0f, 6.0f })
+            tile.drawLine (x, 6.0f, x + 6.0f, 0.0f, 1.0f);
+    }
+    const float phase = std::fmod (t.getX() - t.getHeight() + t.getBottom(), 6.0f);
+    g.setFillType (juce::FillType (hatchTile, juce::AffineTransform::translation (phase, 0.0f)));
+    g.fillPath (fill);
+
+    strokeLine (out, colour, traceStroke);
+}
+
+} // namespace quorvel::ui
