@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace quorvel
 {
@@ -38,6 +39,17 @@ namespace lanes
     inline double get (double x, int) noexcept { return x; }
     inline double get (const DoublePair& x, int lane) noexcept { return x.get ((std::size_t) lane); }
     inline float get (const FloatPair& x, int lane) noexcept { return x.get ((std::size_t) lane); }
+
+    /** Each lane truncated towards zero to an int, as (int) x does for one double. */
+    inline std::pair<int, int> truncate (const DoublePair& x) noexcept
+    {
+#if XSIMD_WITH_SSE2
+        const __m128i whole = _mm_cvttpd_epi32 (x);
+        return { _mm_cvtsi128_si32 (whole), _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, 1)) };
+#else
+        return { (int) get (x, 0), (int) get (x, 1) };
+#endif
+    }
 
     inline double widen (float x) noexcept { return (double) x; }
     inline float narrow (double x) noexcept { return (float) x; }
