@@ -14,4 +14,15 @@ void pumpMessages (int maxMessages)
     for (int i = 0; i < maxMessages && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
 }
 
+bool pumpUntil (const std::function<bool()>& done, int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (! done() && juce::Time::getMillisecondCounter() < end)
+    {
+        pumpMessages();
+        juce::Thread::sleep (5);
+    }
+    return done();
+}
+
 } // namespace quorvel::ui::test

@@ -128,4 +128,7 @@ inline juce::MouseWheelDetails wheelBy (float deltaY)
 /** Delivers the framework's pending messages (asynchronous callbacks, modal results). */
 void pumpMessages (int maxMessages = 500);
 
+/** Delivers messages until done holds or the time is up; done's last answer. */
+bool pumpUntil (const std::function<bool()>& done, int milliseconds);
+
 } // namespace quorvel::ui::test

@@ -17,6 +17,7 @@
 #include "ui/ParamSlider.h"
 #include "ui/PlotDrawing.h"
 #include "ui/PopupMenus.h"
+#include "ui/UpdateOverlay.h"
 #include "ui/ValueField.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -186,6 +187,17 @@ std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf, quorvel::test::P
         y += 26;
         lf.drawPopupMenuItem (g, { 10, y, 200, 26 }, false, false, false, false, false, "Check for updates", {}, nullptr, nullptr);
     } });
+
+    const auto updateCard = [&] (const juce::String& name, const juce::String& extra)
+    {
+        auto& overlay = board.make<UpdateOverlay> (600, 330);
+        overlay.setInfo (quorvel::UpdateInfo::parse (R"({ "version": "1.2.0", "downloadWindows": "https://example.test/q.zip")"
+                                                     + extra + " }", false));
+        widgets.push_back (componentWidget (name, overlay));
+    };
+    updateCard ("update-overlay", {});
+    updateCard ("update-overlay-notes", R"(, "changelogUrl": "https://example.test/notes", "notes": ["Faster loudness model",
+        "A long note that wraps inside the notes box because it does not fit on one line of the card at all", "Smaller presets"])");
 
     widgets.push_back ({ "shading", 320, 120, [] (juce::Graphics& g) {
         drawPanel (g, { 10, 10, 90, 60 }, 0.0f);
