@@ -18,6 +18,9 @@ const char* const typeNames[] = { "Low Cut", "Low Shelf", "Bell", "Tilt", "High 
 //==============================================================================
 int FilterGraph::hitTestBand (juce::Point<float> p) const
 {
+    // Without a plot every handle would sit on its corner: nothing can be grabbed.
+    if (! geometry().hasArea())
+        return -1;
     std::array<juce::Point<float>, 5> handles;
     BandSet cut;
     for (int i = 0; i < 5; ++i)
