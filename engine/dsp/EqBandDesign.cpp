@@ -317,7 +317,8 @@ int designEqBand (const EqBandSettings& band, double sampleRate, BiquadSection o
 ResponsePoint responsePoint (double sampleRate, float frequency) noexcept
 {
     const double w = 2.0 * pi * frequency / legalRate (sampleRate);
-    return { std::cos (w), std::sin (w), std::cos (2.0 * w), std::sin (2.0 * w) };
+    const double c = std::cos (w), s = std::sin (w);
+    return { c, s, 2.0 * c * c - 1.0, 2.0 * s * c };
 }
 
 float cascadeResponseDb (const BiquadSection* sections, int count, const ResponsePoint& p) noexcept

@@ -121,6 +121,16 @@ float FilterGraph::responseAt (float hz)
     return response.totalDb (responsePoint (BandResponse::sampleRate, hz));
 }
 
+const std::vector<float>& FilterGraph::responseCurve()
+{
+    refreshResponse();
+    columns.update (geometry());
+    columnTotal.resize (columns.points.size());
+    for (size_t i = 0; i < columns.points.size(); ++i)
+        columnTotal[i] = response.totalDb (columns.points[i]);
+    return columnTotal;
+}
+
 double FilterGraph::nowMs() const { return clockSeconds() * 1000.0; }
 
 void FilterGraph::resetView()
@@ -290,9 +300,7 @@ void FilterGraph::paintCurves (juce::Graphics& g, const GraphGeometry& geo, juce
     const size_t n = columns.points.size();
     const juce::Rectangle<int> clip (6, 32, juce::roundToInt (plot.getWidth()), juce::roundToInt (plot.getHeight()));
 
-    columnTotal.resize (n);
-    for (size_t i = 0; i < n; ++i)
-        columnTotal[i] = response.totalDb (columns.points[i]);
+    responseCurve();
 
     // The focused band's own area.
     const int focused = hoverBand >= 0 ? hoverBand : (selection.count() == 1 ? singleSelectedBand() : -1);

@@ -76,6 +76,9 @@ public:
     juce::Point<float> handlePosition (int band) const;
     /** The summed response in dB at 48 kHz of the active bands that are not bypassed. */
     float responseAt (float hz);
+    /** responseAt for every pixel column of the plot (x = plot x + i), from designs and column
+        frequencies kept between frames; what paint draws. */
+    const std::vector<float>& responseCurve();
 
     int hitTestBand (juce::Point<float> p) const;
     /** The band a click at p adds. */
