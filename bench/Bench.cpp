@@ -1,5 +1,7 @@
 #include "Bench.h"
 
+#include "engine/ParameterLayout.h"
+
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
@@ -127,6 +129,18 @@ void setParameter (juce::AudioProcessorValueTreeState& parameters, const juce::S
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
+void switchBellsOn (juce::AudioProcessorValueTreeState& parameters)
+{
+    for (const char* side : { "in", "out" })
+        for (int band = 0; band < quorvel::numEqBands; ++band)
+        {
+            const auto id = [&] (const char* suffix) { return quorvel::makeBandParamId (side, band, suffix); };
+            setParameter (parameters, id ("On"), 1.0f);
+            setParameter (parameters, id ("Freq"), 80.0f * std::pow (4.0f, (float) band));
+            setParameter (parameters, id ("Gain"), band % 2 == 0 ? 4.0f : -3.0f);
+        }
+}
+
 juce::AudioBuffer<float> makeDrumSignal (double sampleRate, double seconds, int channels)
 {
     const int length = (int) std::lround (sampleRate * seconds);
@@ -152,21 +166,45 @@ juce::AudioBuffer<float> makeDrumSignal (double sampleRate, double seconds, int 
     return signal;
 }
 
+namespace
+{
+    // Processes signal in whole blocks and returns the CPU seconds; the output goes to rendered when given.
+    double runBlocks (const juce::AudioBuffer<float>& signal, int blockSize,
+                      const std::function<void (juce::AudioBuffer<float>&)>& process, juce::AudioBuffer<float>* rendered)
+    {
+        juce::AudioBuffer<float> block (signal.getNumChannels(), blockSize);
+        double cpu = 0.0;
+
+        for (int start = 0; start + blockSize <= signal.getNumSamples(); start += blockSize)
+        {
+            for (int c = 0; c < signal.getNumChannels(); ++c)
+                block.copyFrom (c, 0, signal, c, start, blockSize);
+            const double before = threadCpuSeconds();
+            process (block);
+            cpu += threadCpuSeconds() - before;
+            if (rendered != nullptr)
+                for (int c = 0; c < signal.getNumChannels(); ++c)
+                    rendered->copyFrom (c, start, block, c, 0, blockSize);
+        }
+        return cpu;
+    }
+} // namespace
+
 double measureBlocks (const juce::AudioBuffer<float>& signal, double sampleRate, int blockSize,
                       const std::function<void (juce::AudioBuffer<float>&)>& process)
 {
-    juce::AudioBuffer<float> block (signal.getNumChannels(), blockSize);
-    double cpu = 0.0;
-
-    for (int start = 0; start + blockSize <= signal.getNumSamples(); start += blockSize)
-    {
-        for (int c = 0; c < signal.getNumChannels(); ++c)
-            block.copyFrom (c, 0, signal, c, start, blockSize);
-        const double before = threadCpuSeconds();
-        process (block);
-        cpu += threadCpuSeconds() - before;
-    }
+    const double cpu = runBlocks (signal, blockSize, process, nullptr);
     return (signal.getNumSamples() / sampleRate) / std::max (cpu, 1e-9);
+}
+
+juce::AudioBuffer<float> renderBlocks (double sampleRate, int blockSize,
+                                       const std::function<void (juce::AudioBuffer<float>&)>& process, int channels)
+{
+    const auto signal = makeDrumSignal (sampleRate, 1.0, channels);
+    juce::AudioBuffer<float> rendered (channels, signal.getNumSamples());
+    rendered.clear();
+    runBlocks (signal, blockSize, process, &rendered);
+    return rendered;
 }
 } // namespace bench
 

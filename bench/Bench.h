@@ -37,12 +37,22 @@ double bestOf (int runs, const std::function<double()>& measure);
 /** Sets a parameter to value in its own units, as a host would. */
 void setParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& id, float value);
 
+/** Every band of both equalisers on as a bell, 80 Hz to 20 kHz in steps of two octaves, +4 and -3 dB
+    in turn: the equalisers of the whole-chain measurements. */
+void switchBellsOn (juce::AudioProcessorValueTreeState& parameters);
+
 /** A stereo signal of drum-like hits (decaying noise bursts with a pitched body, four per second). */
 juce::AudioBuffer<float> makeDrumSignal (double sampleRate, double seconds, int channels = 2);
 
 /** Feeds signal through process in blocks and returns the real-time factor. */
 double measureBlocks (const juce::AudioBuffer<float>& signal, double sampleRate, int blockSize,
                       const std::function<void (juce::AudioBuffer<float>&)>& process);
+
+/** Feeds 1 s of makeDrumSignal at sampleRate through process in blocks and returns the output: the
+    fixed render that deviationDb compares. */
+juce::AudioBuffer<float> renderBlocks (double sampleRate, int blockSize,
+                                       const std::function<void (juce::AudioBuffer<float>&)>& process,
+                                       int channels = 2);
 
 /** The peak difference in dBFS between rendered and the reference render stored under name (below
     -200 when equal, +inf when there is none or its size differs). With --write-reference the render

@@ -62,26 +62,54 @@ struct GlideEveryBlock
     bool up = false;
 };
 
-double stagesRealTimeFactor (bool bandsOn, bool glide, const juce::AudioBuffer<float>& signal)
+/** What the bands are set to: off, the settings above, or ten bells as the whole-chain benchmarks set them. */
+enum class Bands
 {
-    // The processor only lends its parameter tree; the two stages run alone.
-    QuorvelProcessor owner;
-    if (bandsOn)
-        switchAllBandsOn (owner.parameters);
+    off,
+    mixed,
+    bells
+};
 
-    quorvel::EqStage input (owner.parameters, "in"), output (owner.parameters, "out");
-    const juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockSize, 2 };
-    input.prepare (spec);
-    output.prepare (spec);
+/** The two stages alone; the processor only lends its parameter tree. */
+struct Stages
+{
+    Stages (Bands bands, bool glideEveryBlock) : glide (glideEveryBlock)
+    {
+        if (bands == Bands::mixed)
+            switchAllBandsOn (owner.parameters);
+        else if (bands == Bands::bells)
+            bench::switchBellsOn (owner.parameters);
 
-    GlideEveryBlock mover;
-    const juce::ScopedNoDenormals noDenormals;
-    return bench::measureBlocks (signal, rate, blockSize, [&] (juce::AudioBuffer<float>& block) {
+        const juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockSize, 2 };
+        input.prepare (spec);
+        output.prepare (spec);
+    }
+
+    void operator() (juce::AudioBuffer<float>& block)
+    {
         if (glide)
             mover (owner.parameters);
         input.process (block);
         output.process (block);
+    }
+
+    QuorvelProcessor owner;
+    quorvel::EqStage input { owner.parameters, "in" }, output { owner.parameters, "out" };
+    GlideEveryBlock mover;
+    bool glide;
+};
+
+void reportStages (bench::Reporter& reporter, const std::string& label, const std::string& key, Bands bands,
+                   bool glide, const juce::AudioBuffer<float>& signal)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    Stages timed (bands, glide), fixed (bands, glide);
+    const double factor = bench::bestOf (3, [&]
+    {
+        return bench::measureBlocks (signal, rate, blockSize, [&] (auto& block) { timed (block); });
     });
+    const auto rendered = bench::renderBlocks (rate, blockSize, [&] (auto& block) { fixed (block); });
+    reporter.realTimeFactor (label, factor, bench::deviationDb (key, rendered));
 }
 
 double processorRealTimeFactor (bool glide, const juce::AudioBuffer<float>& signal)
@@ -92,25 +120,29 @@ double processorRealTimeFactor (bool glide, const juce::AudioBuffer<float>& sign
 
     GlideEveryBlock mover;
     juce::MidiBuffer midi;
-    const double factor = bench::measureBlocks (signal, rate, blockSize, [&] (juce::AudioBuffer<float>& block) {
-        if (glide)
-            mover (processor.parameters);
-        processor.processBlock (block, midi);
+    const double factor = bench::bestOf (3, [&]
+    {
+        return bench::measureBlocks (signal, rate, blockSize, [&] (juce::AudioBuffer<float>& block) {
+            if (glide)
+                mover (processor.parameters);
+            processor.processBlock (block, midi);
+        });
     });
     processor.releaseResources();
     return factor;
 }
 } // namespace
 
-QUORVEL_BENCHMARK ("Equalisers, 60 s of stereo drums at 48 kHz in 512-sample blocks")
+QUORVEL_BENCHMARK ("Equalisers, stereo drums at 48 kHz in 512-sample blocks, best of three 20 s runs")
 {
-    const auto signal = bench::makeDrumSignal (rate, 60.0);
+    const auto signal = bench::makeDrumSignal (rate, 20.0);
 
-    reporter.realTimeFactor ("both EQ stages, every band off", stagesRealTimeFactor (false, false, signal));
-    reporter.realTimeFactor ("both EQ stages, ten bands on (96 dB/oct cuts), at rest",
-                             stagesRealTimeFactor (true, false, signal));
-    reporter.realTimeFactor ("both EQ stages, ten bands on, frequency glide every block",
-                             stagesRealTimeFactor (true, true, signal));
+    reportStages (reporter, "both EQ stages, every band off", "eq-off-48k", Bands::off, false, signal);
+    reportStages (reporter, "both EQ stages, ten bells (one section each), at rest", "eq-bells-48k", Bands::bells, false, signal);
+    reportStages (reporter, "both EQ stages, ten bands on (96 dB/oct cuts), at rest", "eq-mixed-48k", Bands::mixed,
+                  false, signal);
+    reportStages (reporter, "both EQ stages, ten bands on, frequency glide every block", "eq-mixed-glide-48k",
+                  Bands::mixed, true, signal);
     reporter.realTimeFactor ("processor, ten bands on, at rest", processorRealTimeFactor (false, signal));
     reporter.realTimeFactor ("processor, ten bands on, frequency glide every block",
                              processorRealTimeFactor (true, signal));

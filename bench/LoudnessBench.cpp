@@ -19,14 +19,7 @@ void everythingOn (juce::AudioProcessorValueTreeState& p)
     bench::setParameter (p, "trAttack", 60.0f);
     bench::setParameter (p, "trRelease", -40.0f);
 
-    for (const char* side : { "in", "out" })
-        for (int band = 0; band < quorvel::numEqBands; ++band)
-        {
-            const auto id = [&] (const char* suffix) { return quorvel::makeBandParamId (side, band, suffix); };
-            bench::setParameter (p, id ("On"), 1.0f);
-            bench::setParameter (p, id ("Freq"), 80.0f * std::pow (4.0f, (float) band));
-            bench::setParameter (p, id ("Gain"), band % 2 == 0 ? 4.0f : -3.0f);
-        }
+    bench::switchBellsOn (p);
 }
 
 constexpr double rates[] = { 44100.0, 48000.0, 96000.0 };

@@ -11,19 +11,21 @@ namespace
 struct ModuleSetup
 {
     const char* name;
+    /** Names the module's reference renders. */
+    const char* key;
     std::function<void (juce::AudioProcessorValueTreeState&)> configure;
     std::function<std::unique_ptr<quorvel::Module> (juce::AudioProcessorValueTreeState&)> make;
 };
 
 const ModuleSetup moduleSetups[] = {
-    { "crusher (both reductions, low-pass)",
+    { "crusher (both reductions, low-pass)", "crusher",
       [] (juce::AudioProcessorValueTreeState& p)
       {
           bench::setParameter (p, "crushAmount", 100.0f);
           bench::setParameter (p, "crushFilter", -40.0f);
       },
       [] (juce::AudioProcessorValueTreeState& p) { return std::make_unique<quorvel::CrusherModule> (p); } },
-    { "transient (attack +60 %, release -40 %)",
+    { "transient (attack +60 %, release -40 %)", "transient",
       [] (juce::AudioProcessorValueTreeState& p)
       {
           bench::setParameter (p, "trAttack", 60.0f);
@@ -33,6 +35,8 @@ const ModuleSetup moduleSetups[] = {
 };
 
 std::string rateLabel (double sampleRate) { return juce::String (sampleRate / 1000.0, 1).toStdString() + " kHz, "; }
+
+std::string rateKey (double sampleRate) { return std::to_string ((int) (sampleRate / 1000.0)) + "k"; }
 
 constexpr double rates[] = { 44100.0, 48000.0, 96000.0 };
 constexpr int blockSize = 512;
@@ -58,25 +62,40 @@ QUORVEL_BENCHMARK ("Modules alone, stereo drums in 512-sample blocks, best of fi
 
             const auto signal = bench::makeDrumSignal (rate, seconds);
             const double factor = bestOfFive (signal, rate, [&] (auto& block) { module->process (block); });
-            reporter.realTimeFactor (rateLabel (rate) + setup.name, factor);
+
+            if (rate == 44100.0)
+            {
+                reporter.realTimeFactor (rateLabel (rate) + setup.name, factor);
+                continue;
+            }
+            // A fresh module for the fixed render, so that it starts from the same state every run.
+            auto fresh = setup.make (processor.parameters);
+            fresh->prepare ({ rate, (juce::uint32) blockSize, 2 });
+            const auto rendered = bench::renderBlocks (rate, blockSize, [&] (auto& block) { fresh->process (block); });
+            reporter.realTimeFactor (rateLabel (rate) + setup.name, factor,
+                                     bench::deviationDb (std::string (setup.key) + "-" + rateKey (rate), rendered));
         }
     }
 
     // The crusher's cutoffs redesigned every 16 samples: the filter swept back and forth every block.
     QuorvelProcessor processor;
     moduleSetups[0].configure (processor.parameters);
-    auto crusher = moduleSetups[0].make (processor.parameters);
-    crusher->prepare ({ 48000.0, (juce::uint32) blockSize, 2 });
+    const auto gliding = [&]
+    {
+        auto crusher = moduleSetups[0].make (processor.parameters);
+        crusher->prepare ({ 48000.0, (juce::uint32) blockSize, 2 });
+        return [&processor, crusher = std::shared_ptr<quorvel::Module> (std::move (crusher)), up = false] (auto& block) mutable
+        {
+            bench::setParameter (processor.parameters, "crushFilter", (up = ! up) ? 60.0f : -60.0f);
+            crusher->process (block);
+        };
+    };
     const auto signal = bench::makeDrumSignal (48000.0, seconds);
-    bool up = false;
-    const double factor = bestOfFive (signal, 48000.0,
-                                      [&] (auto& block)
-                                      {
-                                          bench::setParameter (processor.parameters, "crushFilter",
-                                                               (up = ! up) ? 60.0f : -60.0f);
-                                          crusher->process (block);
-                                      });
-    reporter.realTimeFactor ("48.0 kHz, crusher with its filter gliding", factor);
+    const double factor = bestOfFive (signal, 48000.0, gliding());
+    bench::setParameter (processor.parameters, "crushFilter", -40.0f);
+    const auto rendered = bench::renderBlocks (48000.0, blockSize, gliding());
+    reporter.realTimeFactor ("48.0 kHz, crusher with its filter gliding", factor,
+                             bench::deviationDb ("crusher-gliding-48k", rendered));
 }
 
 QUORVEL_BENCHMARK ("Module chain, stereo drums in 512-sample blocks, best of five 10 s runs")

@@ -9,8 +9,30 @@ namespace quorvel
 {
 namespace
 {
-    constexpr int chunkLength = 16;
     constexpr double crossoverFrequency = 300.0;
+
+    using Lanes = juce::dsp::SIMDRegister<float>;
+    constexpr size_t laneCount = Lanes::SIMDNumElements;
+    static_assert (laneCount >= 4, "two channels of two bands need four lanes");
+    constexpr size_t laneAlignment = Lanes::SIMDRegisterSize;
+
+    // The first-order filters' gain, as the framework's first-order TPT filter computes it.
+    float firstOrderGain (float cutoff, double sampleRate) noexcept
+    {
+        const auto g = (float) std::tan (juce::MathConstants<double>::pi * cutoff / sampleRate);
+        return g / (1.0f + g);
+    }
+
+    // Lanes 2 and 3 (the high band) set, the others clear, or the reverse.
+    Lanes::vMaskType highBandMask (bool high) noexcept
+    {
+        alignas (laneAlignment) uint32_t bits[laneCount] {};
+        bits[2] = bits[3] = 0xffffffffu;
+        if (! high)
+            for (auto& b : bits)
+                b = ~b;
+        return Lanes::vMaskType::fromRawArray (bits);
+    }
 
     // Values read from float parameters come back the same block after block; only a real change
     // restarts a glide.
@@ -31,8 +53,6 @@ CrusherModule::CrusherModule (juce::AudioProcessorValueTreeState& parameters)
       filter (parameters.getRawParameterValue ("crushFilter"))
 {
     jassert (amount != nullptr && balance != nullptr && filter != nullptr);
-    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
-    highPass.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
 }
 
 void CrusherModule::setTargets (bool snap) noexcept
@@ -58,14 +78,8 @@ void CrusherModule::prepare (const juce::dsp::ProcessSpec& spec)
 
     const auto channels = (size_t) spec.numChannels;
     held.assign (channels, 0.0f);
-    crossovers.assign (channels, Crossover {});
-    for (auto& crossover : crossovers)
-        crossover.setCorner (crossoverFrequency, sampleRate);
-
-    auto filterSpec = spec;
-    filterSpec.numChannels = std::max (1u, spec.numChannels);
-    lowPass.prepare (filterSpec);
-    highPass.prepare (filterSpec);
+    pairs.assign ((channels + 1) / 2, ChannelPair {});
+    crossover.setCorner (crossoverFrequency, sampleRate);
 
     const int rampSteps = (int) std::floor (0.03 * sampleRate);
     for (auto* smoothed : { &bits, &rate, &lowPassCutoff, &highPassCutoff })
@@ -79,18 +93,15 @@ void CrusherModule::prepare (const juce::dsp::ProcessSpec& spec)
 void CrusherModule::snapToTargets()
 {
     setTargets (true);
-    lowPass.setCutoffFrequency (lowPassCutoff.getCurrentValue());
-    highPass.setCutoffFrequency (highPassCutoff.getCurrentValue());
+    lowPassGain = firstOrderGain (lowPassCutoff.getCurrentValue(), sampleRate);
+    highPassGain = firstOrderGain (highPassCutoff.getCurrentValue(), sampleRate);
 }
 
 void CrusherModule::reset()
 {
     holdPhase = 1.0f;
     std::fill (held.begin(), held.end(), 0.0f);
-    for (auto& crossover : crossovers)
-        crossover.clear();
-    lowPass.reset();
-    highPass.reset();
+    std::fill (pairs.begin(), pairs.end(), ChannelPair {});
 }
 
 void CrusherModule::process (juce::AudioBuffer<float>& buffer)
@@ -105,20 +116,14 @@ void CrusherModule::process (juce::AudioBuffer<float>& buffer)
     const float hostRate = (float) sampleRate;
     float lastBits = -1.0f, q = 1.0f, lastRate = -1.0f, step = 0.0f;
 
-    // The shared values of a chunk first, then each channel's filters in loops of their own, so that
-    // every filter state stays in registers.
-    float steps[chunkLength], wet[chunkLength], on[chunkLength], lowMix[chunkLength], highMix[chunkLength];
-    bool take[chunkLength];
-    float u[chunkLength];
-
     for (int start = 0; start < numSamples; start += chunkLength)
     {
         const int length = std::min (chunkLength, numSamples - start);
 
         if (lowPassCutoff.isSmoothing())
-            lowPass.setCutoffFrequency (lowPassCutoff.skip (length));
+            lowPassGain = firstOrderGain (lowPassCutoff.skip (length), sampleRate);
         if (highPassCutoff.isSmoothing())
-            highPass.setCutoffFrequency (highPassCutoff.skip (length));
+            highPassGain = firstOrderGain (highPassCutoff.skip (length), sampleRate);
 
         for (int i = 0; i < length; ++i)
         {
@@ -147,33 +152,97 @@ void CrusherModule::process (juce::AudioBuffer<float>& buffer)
                 holdPhase -= 1.0f;
         }
 
-        for (int c = 0; c < channels; ++c)
-        {
-            float* samples = data[c] + start;
-            Crossover split = crossovers[(size_t) c];
-            float h = held[(size_t) c];
-
-            for (int i = 0; i < length; ++i)
-            {
-                const float x = samples[i];
-                if (take[i])
-                    h = std::round (x * steps[i]) / steps[i];
-
-                const float crushed = x + wet[i] * (h - x);
-                const float high = split.highPass (crushed);
-                const float low = split.lowPass (x);
-                u[i] = x + on[i] * ((high + low) - x);
-            }
-
-            crossovers[(size_t) c] = split;
-            held[(size_t) c] = h;
-
-            for (int i = 0; i < length; ++i)
-            {
-                const float v = u[i] + lowMix[i] * (lowPass.processSample (c, u[i]) - u[i]);
-                samples[i] = v + highMix[i] * (highPass.processSample (c, v) - v);
-            }
-        }
+        for (int c = 0; c < channels; c += 2)
+            processPair (c, data[c] + start, c + 1 < channels ? data[c + 1] + start : nullptr, length);
     }
+}
+
+// Two channels (second may be null) through the crushing, the crossover and the bipolar filter: the
+// arithmetic of each lane is that of one channel on its own.
+void CrusherModule::processPair (int firstChannel, float* first, float* second, int length) noexcept
+{
+    auto& pair = pairs[(size_t) firstChannel / 2];
+    float* const samples[2] = { first, second };
+    // Filled lane by lane below; lanes past the fourth, on wider registers, only need to be finite.
+    alignas (laneAlignment) float split[chunkLength][laneCount];
+    if constexpr (laneCount > 4)
+        for (auto& row : split)
+            std::fill (std::begin (row) + 4, std::end (row), 0.0f);
+
+    // Lanes 0 and 1 take the dry input (the low band), lanes 2 and 3 the crushed one (the high band).
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        if (samples[lane] == nullptr)
+        {
+            for (int i = 0; i < length; ++i)
+                split[i][lane] = split[i][2 + lane] = 0.0f;
+            continue;
+        }
+        float h = held[(size_t) (firstChannel + lane)];
+        for (int i = 0; i < length; ++i)
+        {
+            const float x = samples[lane][i];
+            if (take[i])
+                h = std::round (x * steps[i]) / steps[i];
+            split[i][lane] = x;
+            split[i][2 + lane] = x + wet[i] * (h - x);
+        }
+        held[(size_t) (firstChannel + lane)] = h;
+    }
+
+    const auto a1 = Lanes::expand (crossover.a1), a2 = Lanes::expand (crossover.a2), a3 = Lanes::expand (crossover.a3);
+    const auto k = Lanes::expand (Crossover::k), two = Lanes::expand (2.0f);
+    const auto highLanes = highBandMask (true), lowLanes = highBandMask (false);
+
+    // One trapezoidal state-variable stage on all four lanes: the low-pass output in the low lanes,
+    // the high-pass output in the high lanes.
+    const auto stage = [&] (Lanes& band, Lanes& low, Lanes x) noexcept
+    {
+        const auto t = x - low;
+        const auto m = a1 * band + a2 * t;
+        const auto l = low + a2 * band + a3 * t;
+        band = two * m - band;
+        low = two * l - low;
+        return ((x - k * m - l) & highLanes) + (l & lowLanes);
+    };
+
+    Lanes band1 = pair.stage1Band, low1 = pair.stage1Low, band2 = pair.stage2Band, low2 = pair.stage2Low;
+    for (int i = 0; i < length; ++i)
+        stage (band2, low2, stage (band1, low1, Lanes::fromRawArray (split[i]))).copyToRawArray (split[i]);
+    pair.stage1Band = band1;
+    pair.stage1Low = low1;
+    pair.stage2Band = band2;
+    pair.stage2Low = low2;
+
+    // The two bands summed and faded in by the amount, in lanes 0 and 1.
+    for (int i = 0; i < length; ++i)
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            const float x = samples[lane] != nullptr ? samples[lane][i] : 0.0f;
+            split[i][lane] = x + on[i] * ((split[i][2 + lane] + split[i][lane]) - x);
+        }
+
+    const auto lowGain = Lanes::expand (lowPassGain), highGain = Lanes::expand (highPassGain);
+    Lanes lowMemory = pair.lowPassMemory, highMemory = pair.highPassMemory;
+    for (int i = 0; i < length; ++i)
+    {
+        const auto u = Lanes::fromRawArray (split[i]);
+        const auto lowV = lowGain * (u - lowMemory);
+        const auto lowPassed = lowV + lowMemory;
+        lowMemory = lowPassed + lowV;
+        const auto v = u + Lanes::expand (lowMix[i]) * (lowPassed - u);
+
+        const auto highV = highGain * (v - highMemory);
+        const auto highY = highV + highMemory;
+        highMemory = highY + highV;
+        (v + Lanes::expand (highMix[i]) * ((v - highY) - v)).copyToRawArray (split[i]);
+    }
+    pair.lowPassMemory = lowMemory;
+    pair.highPassMemory = highMemory;
+
+    for (int lane = 0; lane < 2; ++lane)
+        if (samples[lane] != nullptr)
+            for (int i = 0; i < length; ++i)
+                samples[lane][i] = split[i][lane];
 }
 } // namespace quorvel

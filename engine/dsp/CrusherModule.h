@@ -21,7 +21,21 @@ public:
     void process (juce::AudioBuffer<float>& buffer) override;
 
 private:
+    using Lanes = juce::dsp::SIMDRegister<float>;
+
+    /** The filter memory of two channels, which run side by side in the lanes of one register: the
+        crossover's two stages hold the low band of both channels in lanes 0 and 1 and the high band in
+        lanes 2 and 3; the first-order filters use lanes 0 and 1. */
+    struct ChannelPair
+    {
+        Lanes stage1Band = Lanes::expand (0.0f), stage1Low = Lanes::expand (0.0f);
+        Lanes stage2Band = Lanes::expand (0.0f), stage2Low = Lanes::expand (0.0f);
+        Lanes lowPassMemory = Lanes::expand (0.0f), highPassMemory = Lanes::expand (0.0f);
+    };
+
     void setTargets (bool snap) noexcept;
+    /** Channels firstChannel and the next one (second null when there is none), length samples of a chunk. */
+    void processPair (int firstChannel, float* first, float* second, int length) noexcept;
 
     std::atomic<float>* amount = nullptr;
     std::atomic<float>* balance = nullptr;
@@ -32,12 +46,18 @@ private:
 
     float holdPhase = 1.0f;
     std::vector<float> held;
-    std::vector<Crossover> crossovers;
-    juce::dsp::FirstOrderTPTFilter<float> lowPass, highPass;
+    std::vector<ChannelPair> pairs;
+    Crossover crossover;
+    float lowPassGain = 0.0f, highPassGain = 0.0f;
 
     using Multiplicative = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative>;
     using Linear = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
     Multiplicative bits, rate, lowPassCutoff, highPassCutoff;
     Linear wetFade, active, lowPassFade, highPassFade;
+
+    // The values that every channel shares, per sample of the chunk being processed.
+    static constexpr int chunkLength = 16;
+    float steps[chunkLength] {}, wet[chunkLength] {}, on[chunkLength] {}, lowMix[chunkLength] {}, highMix[chunkLength] {};
+    bool take[chunkLength] {};
 };
 } // namespace quorvel

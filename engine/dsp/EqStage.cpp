@@ -2,6 +2,7 @@
 
 #include "engine/ParameterLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvel
@@ -41,13 +42,14 @@ void EqStage::prepare (const juce::dsp::ProcessSpec& spec)
     sampleRate = spec.sampleRate;
     maxFrequency = (float) (0.45 * sampleRate);
     numChannels = (int) spec.numChannels;
+    numPairs = (numChannels + 1) / 2;
 
     const int glideSteps = (int) std::floor (0.05 * sampleRate);
     const int fadeSteps = (int) std::floor (0.03 * sampleRate);
 
     for (auto& band : bands)
     {
-        band.state.assign ((size_t) (8 * numChannels), { 0.0f, 0.0f });
+        band.state.assign ((size_t) (8 * numPairs), PairMemory {});
 
         band.frequencySmoother.reset (glideSteps);
         band.gainSmoother.reset (glideSteps);
@@ -90,12 +92,18 @@ void EqStage::readTargets (Band& band) noexcept
 void EqStage::redesign (Band& band) noexcept
 {
     band.sectionCount = designEqBand (band.settings, sampleRate, band.sections);
+    for (int k = 0; k < band.sectionCount; ++k)
+    {
+        const auto& c = band.sections[k];
+        band.laneSections[k] = { Lanes::expand (c.b0), Lanes::expand (c.b1), Lanes::expand (c.b2),
+                                 Lanes::expand (c.a1), Lanes::expand (c.a2) };
+    }
     band.designPending = false;
 }
 
 void EqStage::clearState (Band& band) noexcept
 {
-    std::fill (band.state.begin(), band.state.end(), std::array<float, 2> { 0.0f, 0.0f });
+    std::fill (band.state.begin(), band.state.end(), PairMemory {});
 }
 
 void EqStage::process (juce::AudioBuffer<float>& buffer) noexcept
@@ -118,9 +126,17 @@ void EqStage::process (juce::AudioBuffer<float>& buffer) noexcept
         }
     }
 
-    for (int start = 0; start < numSamples; start += chunkLength)
+    // With nothing gliding or fading the chunks only bound the work on the stack, and longer ones spend
+    // less on filling and draining the sections' wavefront.
+    bool atRest = true;
+    for (const auto& band : bands)
+        atRest = atRest && ! (band.frequencySmoother.isSmoothing() || band.gainSmoother.isSmoothing()
+                              || band.qSmoother.isSmoothing() || band.mix.isSmoothing());
+    const int span = atRest ? restingChunkLength : chunkLength;
+
+    for (int start = 0; start < numSamples; start += span)
     {
-        const int length = juce::jmin (chunkLength, numSamples - start);
+        const int length = juce::jmin (span, numSamples - start);
 
         for (auto& band : bands)
         {
@@ -145,51 +161,100 @@ void EqStage::process (juce::AudioBuffer<float>& buffer) noexcept
 
 void EqStage::filterChunk (Band& band, juce::AudioBuffer<float>& buffer, int channels, int start, int length) noexcept
 {
-    jassert (length <= chunkLength);
+    jassert (length <= restingChunkLength);
 
-    float mixes[chunkLength];
+    float mixes[restingChunkLength];
     for (int n = 0; n < length; ++n)
         mixes[n] = band.mix.getNextValue();
 
-    // Channels are filtered in pairs: two independent recursions keep the processor busy while each waits
-    // for its own previous output. Per channel the arithmetic is the same as one sample at a time.
     for (int first = 0; first < channels; first += 2)
     {
-        const int count = juce::jmin (2, channels - first);
-        float* samples[2] = { buffer.getWritePointer (first, start),
-                              buffer.getWritePointer (first + count - 1, start) };
-        float y[2][chunkLength];
-        std::copy (samples[0], samples[0] + length, y[0]);
-        std::copy (samples[1], samples[1] + length, y[1]);
+        float* a = buffer.getWritePointer (first, start);
+        float* b = first + 1 < channels ? buffer.getWritePointer (first + 1, start) : nullptr;
+        auto* memory = band.state.data() + first / 2;
 
-        for (int k = 0; k < band.sectionCount; ++k)
+        switch (band.sectionCount)
         {
-            const auto c = band.sections[k];
-            auto& memoryA = band.state[(size_t) (k * numChannels + first)];
-            auto& memoryB = band.state[(size_t) (k * numChannels + first + count - 1)];
-            float a1 = memoryA[0], a2 = memoryA[1], b1 = memoryB[0], b2 = memoryB[1];
-
-            for (int n = 0; n < length; ++n)
-            {
-                const float xa = y[0][n], xb = y[1][n];
-                const float outA = c.b0 * xa + a1;
-                const float outB = c.b0 * xb + b1;
-                a1 = c.b1 * xa - c.a1 * outA + a2;
-                b1 = c.b1 * xb - c.a1 * outB + b2;
-                a2 = c.b2 * xa - c.a2 * outA;
-                b2 = c.b2 * xb - c.a2 * outB;
-                y[0][n] = outA;
-                y[1][n] = outB;
-            }
-
-            // With an odd channel count the last one runs as both lanes; only one keeps its memory.
-            memoryB = { b1, b2 };
-            memoryA = { a1, a2 };
+            case 1: filterPair<1> (band.laneSections, memory, numPairs, a, b, mixes, length); break;
+            case 2: filterPair<2> (band.laneSections, memory, numPairs, a, b, mixes, length); break;
+            case 3: filterPair<3> (band.laneSections, memory, numPairs, a, b, mixes, length); break;
+            case 4: filterPair<4> (band.laneSections, memory, numPairs, a, b, mixes, length); break;
+            case 5: filterPair<5> (band.laneSections, memory, numPairs, a, b, mixes, length); break;
+            case 6: filterPair<6> (band.laneSections, memory, numPairs, a, b, mixes, length); break;
+            case 7: filterPair<7> (band.laneSections, memory, numPairs, a, b, mixes, length); break;
+            case 8: filterPair<8> (band.laneSections, memory, numPairs, a, b, mixes, length); break;
+            default: break;
         }
-
-        for (int lane = 0; lane < count; ++lane)
-            for (int n = 0; n < length; ++n)
-                samples[lane][n] += (y[lane][n] - samples[lane][n]) * mixes[n];
     }
+}
+
+// Two channels side by side in the lanes of one register (second null for a lone last channel). The
+// sections run as a wavefront: in step n section k takes sample n - k, which section k - 1 finished in
+// the step before, so no section waits for another within a step and all their recursions overlap.
+// Per lane the arithmetic is that of one channel through the sections one after another.
+template <int sectionCount>
+void EqStage::filterPair (const LaneSection* sections, PairMemory* memory, int stride, float* first, float* second,
+                          const float* mixes, int length) noexcept
+{
+    length = std::min (length, restingChunkLength);
+    constexpr size_t laneCount = Lanes::SIMDNumElements;
+    alignas (Lanes::SIMDRegisterSize) float lanes[restingChunkLength][laneCount];
+    if constexpr (laneCount > 2)
+        for (auto& row : lanes)
+            std::fill (std::begin (row) + 2, std::end (row), 0.0f);
+    for (int n = 0; n < length; ++n)
+    {
+        lanes[n][0] = first[n];
+        lanes[n][1] = second != nullptr ? second[n] : 0.0f;
+    }
+
+    Lanes s1[sectionCount], s2[sectionCount], pipe[sectionCount] {};
+    for (int k = 0; k < sectionCount; ++k)
+    {
+        s1[k] = memory[k * stride].s1;
+        s2[k] = memory[k * stride].s2;
+    }
+
+    const auto step = [&] (int k, int m) noexcept
+    {
+        const auto& c = sections[k];
+        const auto x = k == 0 ? Lanes::fromRawArray (lanes[m]) : pipe[k];
+        const auto y = c.b0 * x + s1[k];
+        s1[k] = c.b1 * x - c.a1 * y + s2[k];
+        s2[k] = c.b2 * x - c.a2 * y;
+        if (k == sectionCount - 1)
+            y.copyToRawArray (lanes[m]);
+        else
+            pipe[k + 1] = y;
+    };
+
+    // From the last section back in each step, so that each takes its input before the one ahead
+    // replaces it. Filling and draining the wavefront skip the sections without a sample.
+    const auto partialStep = [&] (int n) noexcept
+    {
+        for (int k = sectionCount - 1; k >= 0; --k)
+            if (n - k >= 0 && n - k < length)
+                step (k, n - k);
+    };
+
+    const int full = sectionCount - 1;
+    for (int n = 0; n < full; ++n)
+        partialStep (n);
+    for (int n = full; n < length; ++n)
+        for (int k = sectionCount - 1; k >= 0; --k)
+            step (k, n - k);
+    for (int n = std::max (length, full); n < length + full; ++n)
+        partialStep (n);
+
+    for (int k = 0; k < sectionCount; ++k)
+        memory[k * stride] = { s1[k], s2[k] };
+
+    // The mix runs at full mix too: skipping it would move the output by its rounding, which the
+    // low-frequency sections' recursions amplify.
+    float* const outputs[2] = { first, second };
+    for (int lane = 0; lane < 2; ++lane)
+        if (float* samples = outputs[lane])
+            for (int n = 0; n < length; ++n)
+                samples[n] += (lanes[n][lane] - samples[n]) * mixes[n];
 }
 } // namespace quorvel

@@ -15,6 +15,20 @@ namespace quorvel
 class EqStage
 {
 public:
+    using Lanes = juce::dsp::SIMDRegister<float>;
+
+    /** A section's coefficients in every lane. */
+    struct LaneSection
+    {
+        Lanes b0, b1, b2, a1, a2;
+    };
+
+    /** A section's memory {s1, s2} for two channels, the first in lane 0 and the second in lane 1. */
+    struct PairMemory
+    {
+        Lanes s1 = Lanes::expand (0.0f), s2 = Lanes::expand (0.0f);
+    };
+
     /** One band: its parameters, glides, design and filter memory. */
     struct Band
     {
@@ -32,12 +46,14 @@ public:
         int targetSlope = 1;
 
         BiquadSection sections[8];
+        /** The same coefficients, spread over the lanes. */
+        LaneSection laneSections[8];
         int sectionCount = 0;
         /** The settings moved while the band was silent; the sections are redesigned before use. */
         bool designPending = false;
 
-        /** {s1, s2} per section and channel, at [section * numChannels + channel]. */
-        std::vector<std::array<float, 2>> state;
+        /** Per section and channel pair, at [section * number of pairs + pair]. */
+        std::vector<PairMemory> state;
 
         juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> frequencySmoother, qSmoother;
         juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> gainSmoother, mix;
@@ -46,6 +62,8 @@ public:
     static constexpr int numBands = 5;
     /** Coefficients of a gliding band are redesigned once per chunk of this many samples. */
     static constexpr int chunkLength = 16;
+    /** Blocks in which no band glides or fades are filtered in chunks of this many. */
+    static constexpr int restingChunkLength = 128;
 
     /** Binds the stage to prefix + "EqOn" and the 35 band parameters of that side. */
     EqStage (juce::AudioProcessorValueTreeState& parameters, const char* prefix);
@@ -65,6 +83,9 @@ private:
     void redesign (Band& band) noexcept;
     void clearState (Band& band) noexcept;
     void filterChunk (Band& band, juce::AudioBuffer<float>& buffer, int numChannels, int start, int length) noexcept;
+    template <int sectionCount>
+    static void filterPair (const LaneSection* sections, PairMemory* memory, int stride, float* first, float* second,
+                            const float* mixes, int length) noexcept;
 
     std::atomic<float>* eqOn = nullptr;
     std::array<Band, numBands> bands;
@@ -72,5 +93,6 @@ private:
     double sampleRate = 44100.0;
     float maxFrequency = 20000.0f;
     int numChannels = 0;
+    int numPairs = 0;
 };
 } // namespace quorvel

@@ -243,3 +243,31 @@ TEST (CrusherModule, ChannelsBeyondThePreparedCountPassUntouched)
             ASSERT_EQ (out.getSample (c, i), in.getSample (c, i));
     EXPECT_NE (out.getSample (0, 100), in.getSample (0, 100));
 }
+
+TEST (CrusherModule, EachChannelComesOutAsIfProcessedAlone)
+{
+    // Channels share registers in processing; none may leak into another, whatever their count.
+    const Settings settings[] = { { 100.0f, 50.0f, -40.0f, 100.0f }, { 70.0f, 20.0f, 60.0f, 100.0f } };
+    for (const auto& s : settings)
+        for (const int channels : { 1, 2, 3 })
+        {
+            SCOPED_TRACE (juce::String (channels) + " channels, filter " + juce::String (s.filter));
+            juce::AudioBuffer<float> in (channels, 4800);
+            fillNoise (in, 11);
+            for (int c = 0; c < channels; ++c)
+                in.applyGain (c, 0, in.getNumSamples(), 0.3f + 0.2f * (float) c);
+
+            CrusherRig together (s, 48000.0, channels);
+            const auto out = together.run (in, 100);
+
+            for (int c = 0; c < channels; ++c)
+            {
+                CrusherRig alone (s, 48000.0, 1);
+                juce::AudioBuffer<float> single (1, in.getNumSamples());
+                single.copyFrom (0, 0, in, c, 0, in.getNumSamples());
+                const auto expected = alone.run (single, 100);
+                for (int i = 0; i < in.getNumSamples(); ++i)
+                    ASSERT_EQ (out.getSample (c, i), expected.getSample (0, i)) << "channel " << c << ", sample " << i;
+            }
+        }
+}

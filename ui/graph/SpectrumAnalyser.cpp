@@ -33,16 +33,21 @@ void SpectrumAnalyser::prepare (double fs)
     sampleRate = fs;
     order = orderFor (fs, resolution);
     fftSize = 1 << order;
-    fft = std::make_unique<juce::dsp::FFT> (order);
+    fft = std::make_unique<juce::dsp::FFT> (order - 1);
 
     const auto n = (size_t) fftSize;
     window.resize (n);
     for (size_t i = 0; i < n; ++i)
         window[i] = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * (float) i / (float) (n - 1));
 
+    twiddles.resize (n / 2 + 1);
+    for (size_t k = 0; k <= n / 2; ++k)
+        twiddles[k] = std::polar (1.0f, -juce::MathConstants<float>::twoPi * (float) k / (float) n);
+
     inputRing.assign (n, 0.0f);
     outputRing.assign (n, 0.0f);
-    work.assign (2 * n, 0.0f);
+    packed.assign (n / 2, {});
+    transformed.assign (n / 2, {});
     reset();
 }
 
@@ -100,12 +105,14 @@ void SpectrumAnalyser::push (const std::vector<float>& input, const std::vector<
 
 void SpectrumAnalyser::analyse (const std::vector<float>& ring, std::vector<float>& spectrum, int elapsedSamples) noexcept
 {
-    const int n = fftSize;
-    for (int i = 0; i < n; ++i)
-        work[(size_t) i] = ring[(size_t) ((i + writePos) & (n - 1))] * window[(size_t) i];
-    std::fill (work.begin() + n, work.end(), 0.0f);
-
-    fft->performFrequencyOnlyForwardTransform (work.data(), true);
+    const int n = fftSize, half = n / 2;
+    for (int i = 0; i < half; ++i)
+    {
+        const int even = 2 * i;
+        packed[(size_t) i] = { ring[(size_t) ((even + writePos) & (n - 1))] * window[(size_t) even],
+                               ring[(size_t) ((even + 1 + writePos) & (n - 1))] * window[(size_t) even + 1] };
+    }
+    fft->perform (packed.data(), transformed.data(), false);
 
     // Analyses follow the display frames, so they lie further apart than a hop: rise and fall over
     // the time that really passed, or the stated rates would run slow.
@@ -113,11 +120,20 @@ void SpectrumAnalyser::analyse (const std::vector<float>& ring, std::vector<floa
     const float a = (float) std::exp (-hop * 1000.0 / riseMs);
     const float fall = (float) hop * fallRate (speed);
     const float scale = 4.0f / (float) n;
+    // 20 log10 (scale |X|) = 10 log10 (|X|^2) + 20 log10 (scale): no square root per bin.
+    const float offsetDb = 20.0f * std::log10 (scale);
+    const float silentPower = std::pow (10.0f, (silentDb - offsetDb) / 10.0f);
 
     for (size_t k = 0; k < spectrum.size(); ++k)
     {
-        const float magnitude = scale * work[k];
-        const float level = magnitude > 0.0f ? std::max (20.0f * std::log10 (magnitude), silentDb) : silentDb;
+        // The even and odd halves' spectra from the packed one, then combined into bin k.
+        const auto z = transformed[k % (size_t) half];
+        const auto mirrored = std::conj (transformed[((size_t) half - k) % (size_t) half]);
+        const auto evens = 0.5f * (z + mirrored);
+        const auto odds = std::complex<float> (0.0f, -0.5f) * (z - mirrored);
+        const float power = std::norm (evens + twiddles[k] * odds);
+
+        const float level = power > silentPower ? 10.0f * std::log10 (power) + offsetDb : silentDb;
         const float old = spectrum[k];
         spectrum[k] = level > old ? old + (level - old) * (1.0f - a) : std::max (old - fall, level);
     }

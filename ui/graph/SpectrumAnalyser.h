@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <complex>
 #include <memory>
 #include <vector>
 
@@ -50,8 +51,11 @@ public:
 private:
     void analyse (const std::vector<float>& ring, std::vector<float>& spectrum, int elapsedSamples) noexcept;
 
+    // The real transform of N points runs as a complex one of N / 2 (even samples real, odd ones
+    // imaginary), split into the N / 2 + 1 bins afterwards with the twiddles of N.
     std::unique_ptr<juce::dsp::FFT> fft;
-    std::vector<float> window, inputRing, outputRing, work;
+    std::vector<float> window, inputRing, outputRing;
+    std::vector<std::complex<float>> packed, transformed, twiddles;
     int writePos = 0;
     int hopCounter = 0;
 };
