@@ -126,6 +126,18 @@ juce::Font BandPanel::badgeFont()
     return makeFont (9.0f, 1, 0.14f).withExtraKerningFactor (0.0f);
 }
 
+void BandPanel::drawBadge (juce::Graphics& g, juce::Rectangle<float> box, int number, juce::Colour colour, bool bypassed, float ringInset)
+{
+    g.setColour (colour);
+    if (bypassed)
+        g.drawEllipse (box.reduced (ringInset), 1.5f);
+    else
+        g.fillEllipse (box);
+    g.setColour (bypassed ? colour : palette().badgeText);
+    g.setFont (badgeFont());
+    g.drawText (juce::String (number), box, juce::Justification::centred, false);
+}
+
 int BandPanel::textWidth (const juce::String& text)
 {
     return juce::roundToInt (makeFont (11.0f, 0, 0.0f).getStringWidthFloat (text)) + 4;
@@ -190,16 +202,7 @@ void BandPanel::paint (juce::Graphics& g)
 
     const float cx = ((float) previousButton.getRight() + (float) nextButton.getX()) / 2.0f;
     const juce::Rectangle<float> badge (cx - 6.5f, h / 2.0f - 6.5f, 13.0f, 13.0f);
-    const auto c = displayColourFor (*this, colour);
-    const bool bypassed = bypassParam->getValue() >= 0.5f;
-    g.setColour (c);
-    if (bypassed)
-        g.drawEllipse (badge.reduced (0.75f), 1.5f);
-    else
-        g.fillEllipse (badge);
-    g.setColour (bypassed ? c : pal.badgeText);
-    g.setFont (badgeFont());
-    g.drawText (juce::String (index + 1), badge, juce::Justification::centred, false);
+    drawBadge (g, badge, index + 1, displayColourFor (*this, colour), bypassParam->getValue() >= 0.5f, 0.75f);
 }
 
 } // namespace quorvel::ui

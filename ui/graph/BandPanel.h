@@ -37,6 +37,9 @@ public:
 
     /** A 9 px bold font without added kerning: band numbers in the panel's badge and on the graph's handles. */
     static juce::Font badgeFont();
+    /** A band number in box: a filled disc with the number in badgeText, or for a bypassed band a
+        1.5 px ring (box inset by ringInset) with the number in colour. */
+    static void drawBadge (juce::Graphics&, juce::Rectangle<float> box, int number, juce::Colour colour, bool bypassed, float ringInset);
 
     /** Re-fits the panel after the band's type or bypass changed. */
     void updateLayout();

@@ -393,15 +393,7 @@ void FilterGraph::paintHandles (juce::Graphics& g, const GraphGeometry& geo, juc
         const float size = selected || hovered ? 14.0f : 12.0f;
         const juce::Rectangle<float> box (p.x - size / 2.0f, p.y - size / 2.0f, size, size);
         const auto c = hovered ? graphColour.interpolatedWith (pal.textPrimary, 0.175f) : graphColour;
-        const bool bypassed = isBandBypassed (i);
-        g.setColour (c);
-        if (bypassed)
-            g.drawEllipse (box.reduced (1.0f), 1.5f);
-        else
-            g.fillEllipse (box);
-        g.setColour (bypassed ? c : pal.badgeText);
-        g.setFont (BandPanel::badgeFont());
-        g.drawText (juce::String (i + 1), box, juce::Justification::centred, false);
+        BandPanel::drawBadge (g, box, i + 1, c, isBandBypassed (i), 1.0f);
 
         if (hovered || (selected && dragMode == DragMode::moveBands))
             paintValueLabel (g, geo, i, p);

@@ -1,4 +1,5 @@
 #include "GraphScenes.h"
+#include "ScopeScenes.h"
 
 #include "engine/ParameterLayout.h"
 #include "engine/dsp/EqBandDesign.h"
@@ -59,32 +60,6 @@ void feed (FilterGraph& graph, quorvel::ScopeTap& tap)
         t += 1.0 / 60.0;
         graph.onFrame (t);
     }
-}
-
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    return out.openedOk() && png.writeImageToStream (image, out);
-}
-
-int writeScene (FilterGraph& graph, LookAndFeel& lf, const juce::File& folder, const juce::String& name)
-{
-    int failures = 0;
-    graph.setLookAndFeel (&lf);
-    for (const auto& [scale, label] : { std::pair { 1.0f, "100" }, { 1.5f, "150" } })
-    {
-        juce::Image image (juce::Image::ARGB, juce::roundToInt (graph.getWidth() * scale),
-                           juce::roundToInt (graph.getHeight() * scale), true);
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        graph.paintEntireComponent (g, true);
-        if (! writePng (image, folder.getChildFile (name + "-" + label + ".png")))
-            ++failures;
-    }
-    graph.setLookAndFeel (nullptr);
-    return failures;
 }
 
 void moveTo (FilterGraph& graph, juce::Point<float> p)
