@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "GraphScenes.h"
 #include "ScopeScenes.h"
 
 namespace juce
@@ -590,6 +591,7 @@ int run (const juce::File& folder, int passes)
             if (! writePng (render (w, 3.0f), folder.getChildFile (prefix + w.name + ".png")))
                 ++failures;
         failures += gallery::writeScopeScenes (host.parameters, lf, folder, prefix);
+        failures += gallery::writeGraphScenes (host.parameters, lf, folder, prefix);
 
         // A real menu places itself on a display; without one (no X server) it is left out.
         juce::Image menu;

@@ -80,6 +80,8 @@ std::pair<float, float> hitWithNoise (int i)
     return { x, x + 0.12f * (float) std::exp (-t / 0.12) * (random.nextFloat() * 2.0f - 1.0f) };
 }
 
+} // namespace
+
 bool writePng (const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
@@ -105,8 +107,6 @@ int writeScene (juce::Component& scope, LookAndFeel& lf, const juce::File& folde
     scope.setLookAndFeel (nullptr);
     return failures;
 }
-} // namespace
-
 int writeScopeScenes (juce::AudioProcessorValueTreeState& tree, LookAndFeel& lf, const juce::File& folder,
                       const juce::String& prefix)
 {

@@ -6,6 +6,13 @@
 
 namespace gallery
 {
+/** Writes image to file as PNG; false when it could not be written. */
+bool writePng (const juce::Image& image, const juce::File& file);
+
+/** Paints the component at 100 % and 150 % into <name>-100.png and <name>-150.png; returns the number
+    of files that could not be written. */
+int writeScene (juce::Component& scene, quorvel::ui::LookAndFeel& lf, const juce::File& folder, const juce::String& name);
+
 /** The module scopes, each fed with a fixed test signal through a capture ring as the audio thread
     would fill it, painted at 100 % and 150 % into <prefix>scope-<name>-<size>.png. The parameter
     tree must hold the module on parameters. Returns the number of files that could not be written. */
