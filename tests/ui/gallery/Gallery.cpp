@@ -3,7 +3,10 @@
 //
 //     quorvel_gallery <folder> [passes]
 
+#include "TemporaryHome.h"
 #include "dsp/ParameterHost.h"
+#include "engine/QuorvelProcessor.h"
+#include "engine/state/UserSettings.h"
 #include "engine/dsp/PeakMeter.h"
 #include "ui/ChoiceSelector.h"
 #include "ui/ComponentProperties.h"
@@ -15,8 +18,10 @@
 #include "ui/LookAndFeel.h"
 #include "ui/Palette.h"
 #include "ui/ParamSlider.h"
+#include "ui/PresetBar.h"
 #include "ui/PlotDrawing.h"
 #include "ui/PopupMenus.h"
+#include "ui/UpdateOverlay.h"
 #include "ui/ValueField.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -186,6 +191,17 @@ std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf, quorvel::test::P
         y += 26;
         lf.drawPopupMenuItem (g, { 10, y, 200, 26 }, false, false, false, false, false, "Check for updates", {}, nullptr, nullptr);
     } });
+
+    const auto updateCard = [&] (const juce::String& name, const juce::String& extra)
+    {
+        auto& overlay = board.make<UpdateOverlay> (600, 330);
+        overlay.setInfo (quorvel::UpdateInfo::parse (R"({ "version": "1.2.0", "downloadWindows": "https://example.test/q.zip")"
+                                                     + extra + " }", false));
+        widgets.push_back (componentWidget (name, overlay));
+    };
+    updateCard ("update-overlay", {});
+    updateCard ("update-overlay-notes", R"(, "changelogUrl": "https://example.test/notes", "notes": ["Faster loudness model",
+        "A long note that wraps inside the notes box because it does not fit on one line of the card at all", "Smaller presets"])");
 
     widgets.push_back ({ "shading", 320, 120, [] (juce::Graphics& g) {
         drawPanel (g, { 10, 10, 90, 60 }, 0.0f);
@@ -533,6 +549,15 @@ int run (const juce::File& folder, int passes)
         return 1;
     }
 
+    // The preset bar looks up the preset folder: a home of its own keeps the user's untouched.
+    const TemporaryHome home;
+    {
+        auto settings = quorvel::openUserSettings();
+        settings->setValue ("factoryPresetSet", 2);
+        settings->save();
+    }
+    QuorvelProcessor processor;
+
     int failures = 0;
     for (const int theme : { 0, 1 })
     {
@@ -540,8 +565,26 @@ int run (const juce::File& folder, int passes)
         LookAndFeel lf;
         quorvel::test::ParameterHost host;
         Board board (lf);
-        const auto widgets = makeWidgets (board, lf, host);
+        auto widgets = makeWidgets (board, lf, host);
         const auto prefix = themeName (theme).toLowerCase() + "-";
+
+        // The bar reads the name at every paint, so each widget sets it first.
+        const auto presetBar = [&] (const juce::String& name, const juce::String& presetName, int width)
+        {
+            auto& bar = board.make<PresetBar> (width, 28, processor);
+            widgets.push_back ({ name, width, 28, [&bar, &processor, presetName] (juce::Graphics& g)
+                                 {
+                                     processor.setPresetName (presetName);
+                                     bar.paintEntireComponent (g, true);
+                                 } });
+        };
+        presetBar ("preset-bar", "Clap - Grit", 272);
+        presetBar ("preset-bar-long", "Open hat - A very long name that does not fit the bar", 272);
+        presetBar ("preset-bar-narrow", "Init", 40);
+        for (const auto& [scale, label] : { std::pair { 1.0f, "100" }, { 1.5f, "150" } })
+            for (size_t i = widgets.size() - 3; i < widgets.size(); ++i)
+                if (! writePng (render (widgets[i], scale), folder.getChildFile (prefix + widgets[i].name + "-" + label + ".png")))
+                    ++failures;
 
         for (const auto& w : widgets)
             if (! writePng (render (w, 3.0f), folder.getChildFile (prefix + w.name + ".png")))

@@ -1,0 +1,165 @@
+#include "ui/UpdateInfo.h"
+
+#include "ui/UpdateAddress.h"
+
+namespace quorvel
+{
+namespace
+{
+constexpr int maxVersionLength = 32;
+constexpr int maxNotes = 5;
+constexpr int maxNoteLength = 120;
+// The framework's JSON reader recurses once per level with no limit of its own.
+constexpr int maxJsonDepth = 16;
+
+juce::String stringValue (const juce::var& v)
+{
+    return v.isString() ? v.toString().trim() : juce::String();
+}
+
+juce::String versionValue (const juce::var& v)
+{
+    const bool isNumber = v.isInt() || v.isInt64() || v.isDouble();
+    const auto text = v.isString() || isNumber ? v.toString().trim() : juce::String();
+
+    if (text.length() > maxVersionLength
+        || ! text.containsOnly ("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.+-"))
+        return {};
+    return text;
+}
+
+juce::StringArray noteCandidates (const juce::var& v)
+{
+    juce::StringArray candidates;
+    if (const auto* array = v.getArray())
+    {
+        for (const auto& element : *array)
+            if (element.isString())
+                candidates.add (element.toString());
+    }
+    else if (v.isString())
+    {
+        candidates.addLines (v.toString());
+    }
+    return candidates;
+}
+
+// The leading integer of a version part, as its sign and its digits without leading zeros, so that
+// parts of any length compare without overflow.
+struct VersionNumber
+{
+    explicit VersionNumber (const juce::String& part)
+    {
+        auto p = part.getCharPointer();
+        p.incrementToEndOfWhitespace();
+        if (*p == '-' || *p == '+')
+            negative = p.getAndAdvance() == '-';
+        while (*p == '0')
+            ++p;
+        while (juce::CharacterFunctions::isDigit (*p))
+            digits += p.getAndAdvance();
+        if (digits.isEmpty())
+            negative = false;
+    }
+
+    int compareMagnitude (const VersionNumber& other) const
+    {
+        if (digits.length() != other.digits.length())
+            return digits.length() < other.digits.length() ? -1 : 1;
+        const auto c = digits.compare (other.digits);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+
+    int compare (const VersionNumber& other) const
+    {
+        if (negative != other.negative)
+            return negative ? -1 : 1;
+        return negative ? -compareMagnitude (other) : compareMagnitude (other);
+    }
+
+    bool negative = false;
+    juce::String digits;
+};
+} // namespace
+
+UpdateInfo UpdateInfo::parse (const juce::String& json, bool allowFileLinks)
+{
+    UpdateInfo info;
+    if (jsonNestsDeeperThan (json, maxJsonDepth))
+        return info;
+
+    const auto root = juce::JSON::parse (json);
+    if (root.getDynamicObject() == nullptr)
+        return info;
+
+    info.version = versionValue (root["version"]);
+
+    const auto windows = stringValue (root["downloadWindows"]);
+    const auto fallback = stringValue (root["url"]);
+    if (isOpenableLink (windows, allowFileLinks))
+        info.downloadUrl = windows;
+    else if (isOpenableLink (fallback, allowFileLinks))
+        info.downloadUrl = fallback;
+
+    const auto changelog = stringValue (root["changelogUrl"]);
+    if (isOpenableLink (changelog, allowFileLinks))
+        info.changelogUrl = changelog;
+
+    for (const auto& candidate : noteCandidates (root["notes"]))
+    {
+        const auto note = candidate.trim();
+        if (note.isNotEmpty() && info.notes.size() < maxNotes)
+            info.notes.add (note.substring (0, maxNoteLength));
+    }
+    return info;
+}
+
+bool UpdateInfo::isValid() const
+{
+    return version.isNotEmpty() && (isSecureWebAddress (downloadUrl) || isFileAddress (downloadUrl));
+}
+
+int compareVersions (const juce::String& a, const juce::String& b)
+{
+    const auto partsA = juce::StringArray::fromTokens (a, ".", "");
+    const auto partsB = juce::StringArray::fromTokens (b, ".", "");
+
+    for (int i = 0; i < juce::jmax (partsA.size(), partsB.size()); ++i)
+        if (const auto c = VersionNumber (partsA[i]).compare (VersionNumber (partsB[i])); c != 0)
+            return c;
+    return 0;
+}
+
+bool jsonNestsDeeperThan (const juce::String& json, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+
+    for (auto p = json.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (inString)
+        {
+            if (c == '\\' && ! p.isEmpty())
+                ++p;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+        {
+            inString = true;
+        }
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > maxDepth)
+                return true;
+        }
+        else if (c == ']' || c == '}')
+        {
+            --depth;
+        }
+    }
+    return false;
+}
+
+} // namespace quorvel

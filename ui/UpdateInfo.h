@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace quorvel
+{
+
+/** An offered update, read from the maker's manifest. A plain copyable record. */
+struct UpdateInfo
+{
+    /** The record read from manifest text; empty for text that is not a manifest. Links may be
+        file:// addresses only when allowFileLinks is set (the manifest itself came from a file). */
+    static UpdateInfo parse (const juce::String& json, bool allowFileLinks);
+
+    /** A version and a download address that may be opened. */
+    bool isValid() const;
+
+    /** The offered version: at most 32 of the characters 0-9 A-Z a-z . + - */
+    juce::String version;
+    juce::String downloadUrl;
+    /** Empty when the manifest gave no address that may be opened. */
+    juce::String changelogUrl;
+    /** Up to 5 notes of at most 120 characters each. */
+    juce::StringArray notes;
+};
+
+/** -1, 0 or +1 as version a is older than, equal to or newer than b, comparing the leading integers
+    of their dot-separated parts; a missing part or one without digits counts as 0. */
+int compareVersions (const juce::String& a, const juce::String& b);
+
+/** Whether the JSON text opens more than maxDepth arrays or objects inside one another. Strings are
+    skipped, so brackets inside them do not count. */
+bool jsonNestsDeeperThan (const juce::String& json, int maxDepth);
+
+} // namespace quorvel

@@ -1,0 +1,231 @@
+#include "ui/UpdateOverlay.h"
+
+#include "ui/ComponentProperties.h"
+#include "ui/DrawingHelpers.h"
+#include "ui/Fonts.h"
+#include "ui/Palette.h"
+
+#include <utility>
+
+namespace quorvel::ui
+{
+namespace
+{
+constexpr float cardWidth = 480.0f;
+constexpr float baseCardHeight = 137.0f;
+constexpr float noteWidth = 379.0f;
+constexpr juce::juce_wchar rightArrow = 0x2192; // the glyph added to the embedded typeface
+
+// The framework wraps only between words: a word wider than the note is broken where it reaches the edge.
+juce::String breakLongWords (const juce::String& note, const juce::Font& font, float width)
+{
+    juce::StringArray words;
+    for (const auto& word : juce::StringArray::fromTokens (note, " ", ""))
+    {
+        if (font.getStringWidthFloat (word) <= width)
+        {
+            words.add (word);
+            continue;
+        }
+        juce::String broken, piece;
+        for (auto p = word.getCharPointer(); ! p.isEmpty();)
+        {
+            const auto c = juce::String::charToString (p.getAndAdvance());
+            if (piece.isNotEmpty() && font.getStringWidthFloat (piece + c) > width)
+                broken << std::exchange (piece, {}) << "\n";
+            piece << c;
+        }
+        words.add (broken + piece);
+    }
+    return words.joinIntoString (" ");
+}
+} // namespace
+
+void dismissOverlay (juce::Component& c, const std::function<void()>& then)
+{
+    if (c.isShowing())
+        juce::Desktop::getInstance().getAnimator().animateComponent (&c, c.getBounds(), 0.0f, 120, true, 1.0, 1.0);
+    c.setVisible (false);
+    if (then != nullptr)
+        then();
+}
+
+juce::TextLayout layoutNote (const juce::String& note, float width)
+{
+    juce::AttributedString text;
+    text.setJustification (juce::Justification::topLeft);
+    text.setWordWrap (juce::AttributedString::byWord);
+    const auto font = makeFont (11.0f, 0, 0.0f);
+    text.append (breakLongWords (note, font, width), font, palette().fieldText);
+
+    juce::TextLayout layout;
+    layout.createLayout (text, width);
+
+    auto left = width;
+    for (int i = 0; i < layout.getNumLines(); ++i)
+        left = juce::jmin (left, layout.getLine (i).getLineBoundsX().getStart());
+    for (int i = 0; i < layout.getNumLines(); ++i)
+        layout.getLine (i).lineOrigin.x -= left;
+    return layout;
+}
+
+UpdateOverlay::UpdateOverlay()
+{
+    setAlwaysOnTop (true);
+    for (auto* b : { &laterButton, &skipButton, &downloadButton })
+        addAndMakeVisible (*b);
+    addChildComponent (notesLink);
+    notesLink.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    downloadButton.getProperties().set (property::primary, true);
+
+    laterButton.onClick = [this] { dismissOverlay (*this, onLater); };
+    skipButton.onClick = [this] { dismissThen (onSkip); };
+    downloadButton.onClick = [this] { dismissThen (onDownload); };
+    notesLink.onClick = [this]
+    {
+        if (onNotes != nullptr)
+            onNotes (info);
+    };
+}
+
+UpdateOverlay::~UpdateOverlay() = default;
+
+void UpdateOverlay::dismissThen (const std::function<void (const UpdateInfo&)>& action)
+{
+    // The copy outlives whatever the action does to this overlay.
+    dismissOverlay (*this, [action, shown = info]
+                    {
+                        if (action != nullptr)
+                            action (shown);
+                    });
+}
+
+void UpdateOverlay::setInfo (const UpdateInfo& newInfo)
+{
+    info = newInfo;
+    notesLink.setVisible (info.changelogUrl.isNotEmpty());
+    resized();
+    repaint();
+}
+
+void UpdateOverlay::followUpdate (const UpdateInfo& current)
+{
+    if (! isVisible())
+        return;
+    if (! current.isValid())
+        setVisible (false);
+    else
+        setInfo (current);
+}
+
+float UpdateOverlay::notesHeight() const
+{
+    float h = 16.0f;
+    for (const auto& note : info.notes)
+        h += layoutNote (note, noteWidth).getHeight() + 4.0f;
+    return h;
+}
+
+juce::Rectangle<float> UpdateOverlay::cardBounds() const
+{
+    const auto h = baseCardHeight + (info.notes.isEmpty() ? 0.0f : notesHeight() + 12.0f)
+                   + (info.changelogUrl.isEmpty() ? 0.0f : 28.0f);
+    return { ((float) getWidth() - cardWidth) / 2.0f, ((float) getHeight() - h) / 2.0f, cardWidth, h };
+}
+
+juce::Rectangle<float> UpdateOverlay::contentArea() const
+{
+    const auto c = cardBounds();
+    return { c.getX() + 32.0f, c.getY() + 16.0f, juce::jmax (0.0f, c.getWidth() - 64.0f), juce::jmax (0.0f, c.getHeight() - 32.0f) };
+}
+
+void UpdateOverlay::paint (juce::Graphics& g)
+{
+    const auto& pal = palette();
+    g.fillAll (pal.shadow.withAlpha ((juce::uint8) 0x73));
+
+    const auto card = cardBounds();
+    drawPanel (g, card, 0.0f);
+
+    auto area = contentArea();
+    const auto row = [&area] (float h) { return area.removeFromTop (juce::jmin (h, area.getHeight())); };
+
+    const auto title = row (28.0f);
+    g.setFont (makeCaptionFont());
+    drawShadowedText (g, "UPDATE AVAILABLE", title, juce::Justification::centred, pal.textPrimary);
+    g.setColour (pal.outline);
+    g.fillRect (title.getX(), title.getBottom(), title.getWidth(), 1.0f);
+
+    row (12.0f);
+    auto versionRow = row (20.0f);
+    const auto font = makeFont (12.5f, 0, 0.0f);
+    const juce::String texts[] = { QUORVEL_VERSION_STRING, "   " + juce::String::charToString (rightArrow) + "   ", info.version };
+    const juce::Colour colours[] = { pal.textDim, pal.textDim, pal.textPrimary };
+    float groupWidth = 2.0f;
+    for (const auto& t : texts)
+        groupWidth += font.getStringWidthFloat (t);
+    versionRow = versionRow.withSizeKeepingCentre (juce::jmin (groupWidth, versionRow.getWidth()), versionRow.getHeight());
+    g.setFont (font);
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto cell = i == 2 ? versionRow
+                                 : versionRow.removeFromLeft (juce::jmin (font.getStringWidthFloat (texts[i]), versionRow.getWidth()));
+        g.setColour (colours[i]);
+        g.drawText (texts[i], cell, juce::Justification::centredLeft, true);
+    }
+
+    if (info.notes.isEmpty())
+        return;
+
+    row (12.0f);
+    const auto box = row (notesHeight());
+    drawRecessedField (g, box, 4.0f);
+
+    const juce::Graphics::ScopedSaveState save (g);
+    const auto bottom = box.getBottom() - 10.0f;
+    g.reduceClipRegion (box.withBottom (bottom).toNearestInt());
+    auto top = box.getY() + 10.0f;
+    for (const auto& note : info.notes)
+    {
+        if (top >= bottom)
+            break;
+        const auto layout = layoutNote (note, box.getWidth() - 37.0f);
+        g.setColour (pal.fieldTextMuted);
+        g.fillEllipse (juce::Rectangle<float> (3.5f, 3.5f).withCentre ({ box.getX() + 15.0f, top + 7.5f }));
+        const auto h = juce::jmin (layout.getHeight(), bottom - top);
+        layout.draw (g, { box.getX() + 25.0f, top, layout.getWidth(), layout.getHeight() });
+        top += h + 4.0f;
+    }
+}
+
+void UpdateOverlay::resized()
+{
+    const auto c = contentArea();
+    auto h = c.getHeight();
+    if (notesLink.isVisible())
+    {
+        notesLink.setBounds (juce::roundToInt (c.getX() + (c.getWidth() - 120.0f) / 2.0f), juce::roundToInt (c.getY() + h - 24.0f), 120, 24);
+        h = juce::jmax (0.0f, h - 28.0f);
+    }
+
+    const auto buttonHeight = juce::jmin (h, 28.0f);
+    const auto y = c.getY() + h - buttonHeight;
+    const auto w = (c.getWidth() - 16.0f) / 3.0f;
+    auto x = c.getX();
+    juce::TextButton* buttons[] = { &laterButton, &skipButton, &downloadButton };
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto right = i == 2 ? c.getRight() : x + w;
+        const auto left = juce::roundToInt (x);
+        buttons[i]->setBounds (left, juce::roundToInt (y), juce::roundToInt (right) - left, juce::roundToInt (buttonHeight));
+        x = right + 8.0f;
+    }
+}
+
+void UpdateOverlay::mouseDown (const juce::MouseEvent& e)
+{
+    if (! cardBounds().contains (e.position))
+        dismissOverlay (*this, onLater);
+}
+
+} // namespace quorvel::ui
