@@ -90,3 +90,53 @@ TEST (AutoGainCorrection, OffGlidesToUnityAndResetStartsFromTheTarget)
     gain.reset();
     EXPECT_FLOAT_EQ (gain.appliedGain, AutoGain::highestGain);
 }
+
+TEST (AutoGainCorrection, BlockLengthChangesNothing)
+{
+    // Hits finish and are evaluated inside blocks and across the chunks a block is worked in, while
+    // the model gain glides from 0.7 to 1.3; one sample at a time is the reference.
+    const auto hits = hitTrain (1.5);
+    for (const int channels : { 1, 2, 3 })
+    {
+        juce::AudioBuffer<float> signal (channels, hits.getNumSamples());
+        for (int c = 0; c < channels; ++c)
+            signal.copyFrom (c, 0, hits, c % 2, 0, hits.getNumSamples());
+
+        const auto render = [&] (int blockLength)
+        {
+            AutoGain gain;
+            gain.enabled = true;
+            gain.targetGain = 0.7f;
+            gain.prepare (rate, 64);
+            gain.targetGain = 1.3f;
+            auto output = signal;
+            const juce::ScopedNoDenormals noDenormals;
+            processInBlocks (output, blockLength,
+                             [&] (juce::AudioBuffer<float>& block)
+                             {
+                                 gain.analyseInput (block);
+                                 block.applyGain (0.5f);
+                                 gain.process (block);
+                             });
+            return std::make_pair (gain, output);
+        };
+
+        const auto [reference, expected] = render (1);
+        EXPECT_NE (reference.correction, 1.0f);
+        for (const int blockLength : { 7, 129, 300, 512 })
+        {
+            SCOPED_TRACE (juce::String (channels) + " channels, blocks of " + juce::String (blockLength));
+            const auto [gain, output] = render (blockLength);
+            EXPECT_EQ (gain.inputEnergy, reference.inputEnergy);
+            EXPECT_EQ (gain.outputEnergy, reference.outputEnergy);
+            EXPECT_EQ (gain.correction, reference.correction);
+            EXPECT_EQ (gain.appliedGain, reference.appliedGain);
+            EXPECT_EQ (gain.hitLevel, reference.hitLevel);
+            EXPECT_EQ (gain.hitLength, reference.hitLength);
+            EXPECT_EQ (gain.lastHitStart, reference.lastHitStart);
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < output.getNumSamples(); ++i)
+                    ASSERT_EQ (output.getSample (c, i), expected.getSample (c, i)) << "channel " << c << " sample " << i;
+        }
+    }
+}
