@@ -1,24 +1,14 @@
 #include "Bench.h"
+#include "BenchHome.h"
 
 #include "engine/state/FactoryPresets.h"
 #include "engine/state/PresetFolder.h"
 #include "engine/QuorvelProcessor.h"
 
-#include <cstdlib>
-
 QUORVEL_BENCHMARK ("State and presets (one editor frame is 16.7 ms)")
 {
-    const juce::TemporaryFile homeFile;
-    const auto home = homeFile.getFile();
-#if ! JUCE_WINDOWS
-    // A home of its own: no user's Default preset, and a preset folder of known size.
-    const auto previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    const auto folder = home.getChildFile ("Documents/DRENIK/Quorvel");
-#else
-    // The shell folders do not follow HOME: list a folder of its own instead of the user's.
-    const auto folder = home.getChildFile ("Quorvel");
-#endif
+    const bench::BenchHome benchHome;
+    const auto folder = benchHome.presetFolder();
 
     {
         QuorvelProcessor processor;
@@ -55,9 +45,4 @@ QUORVEL_BENCHMARK ("State and presets (one editor frame is 16.7 ms)")
         const double listing = bench::medianSeconds (11, [&] { found = list().size(); });
         reporter.duration ("findPresets, " + std::to_string (found) + " files", listing);
     }
-
-#if ! JUCE_WINDOWS
-    setenv ("HOME", previousHome.toRawUTF8(), 1);
-#endif
-    home.deleteRecursively();
 }

@@ -13,6 +13,7 @@ packages=(
     juce-modules-source          # JUCE's modules, its CMake config, juceaide and the VST3 SDK
     libflac-dev libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev libfontconfig-dev
     libgtest-dev
+    libxsimd-dev                 # header-only SIMD registers for the saturation's channel pairs
     xvfb xauth
     "$@"
 )

@@ -34,4 +34,29 @@ bool setValueInGesture (juce::ParameterAttachment& attachment, float value)
     return true;
 }
 
+float readParamValue (const juce::RangedAudioParameter* parameter)
+{
+    return parameter == nullptr ? 0.0f : parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getValue()));
+}
+
+bool writeParamInGesture (juce::RangedAudioParameter* parameter, float value)
+{
+    if (parameter == nullptr || ! std::isfinite (value))
+        return false;
+
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    return true;
+}
+
+bool writeParamGesture (juce::RangedAudioParameter* parameter, float value)
+{
+    if (parameter == nullptr || ! std::isfinite (value))
+        return false;
+
+    parameter->beginChangeGesture();
+    writeParamInGesture (parameter, value);
+    parameter->endChangeGesture();
+    return true;
+}
+
 } // namespace quorvel::ui

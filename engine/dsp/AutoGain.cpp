@@ -13,6 +13,43 @@ namespace
     // over even when both envelopes released together (clicks shorter than the slow attack).
     constexpr float onsetFloor = 0.0001f;
 
+    // The mean over the channels. A power of two's reciprocal is exact, so multiplying by it rounds as
+    // dividing would, and costs less.
+    struct ChannelMean
+    {
+        explicit ChannelMean (double channelCount) noexcept
+            : divisor (channelCount), reciprocal (1.0 / channelCount),
+              exact ((((int) channelCount) & ((int) channelCount - 1)) == 0)
+        {
+        }
+
+        double operator() (double sum) const noexcept { return exact ? sum * reciprocal : sum / divisor; }
+
+        double divisor, reciprocal;
+        bool exact;
+    };
+
+    // Hands each sample's sum of squares over the channels to take (index, sum): the first
+    // KWeightingFilter::maxChannels weighted, the others as they are, in channel order.
+    template <typename Take>
+    void sumOfSquares (KWeightingFilter& weighting, const float* const* data, int channels, int start, int length,
+                       Take&& take) noexcept
+    {
+        const int weightedChannels = std::min (channels, KWeightingFilter::maxChannels);
+        const float* inputs[KWeightingFilter::maxChannels] {};
+        for (int c = 0; c < weightedChannels; ++c)
+            inputs[c] = data[c] + start;
+
+        weighting.sumSquares (inputs, weightedChannels, length, [&] (int j, double sum) noexcept
+        {
+            for (int c = weightedChannels; c < channels; ++c)
+            {
+                const double x = (double) data[c][start + j];
+                sum += x * x;
+            }
+            take (j, sum);
+        });
+    }
 } // namespace
 
 void AutoGain::prepare (double rate, int chainLatency)
@@ -61,63 +98,96 @@ void AutoGain::analyseInput (const juce::AudioBuffer<float>& buffer) noexcept
     const int channels = buffer.getNumChannels();
     const int numSamples = buffer.getNumSamples();
     const float* const* data = buffer.getArrayOfReadPointers();
-    const int weighted = std::min (channels, KWeightingFilter::maxChannels);
-    const double divisor = (double) std::max (1, channels);
+    const ChannelMean mean ((double) std::max (1, channels));
 
-    for (int j = 0; j < numSamples; ++j)
+    double energies[chunkLength];
+    float peaks[chunkLength];
+
+    for (int start = 0; start < numSamples; start += chunkLength)
     {
-        double sumSquares = 0.0;
-        float peak = 0.0f;
+        const int length = std::min (chunkLength, numSamples - start);
+        std::fill (peaks, peaks + length, 0.0f);
+        for (int c = 0; c < channels; ++c)
+            for (int j = 0; j < length; ++j)
+                peaks[j] = std::max (peaks[j], std::abs (data[c][start + j]));
 
-        for (int c = 0; c < weighted; ++c)
-        {
-            const float x = data[c][j];
-            const double y = inputWeighting.process (c, (double) x);
-            sumSquares += y * y;
-            peak = std::max (peak, std::abs (x));
-        }
-        for (int c = weighted; c < channels; ++c)
-        {
-            const float x = data[c][j];
-            sumSquares += (double) x * (double) x;
-            peak = std::max (peak, std::abs (x));
-        }
+        // The onsets along with the weighting, whose recursions theirs overlap: they depend on nothing
+        // the hit bookkeeping changes. At most one hit finishes per block, as the next waits for the
+        // output side's evaluation.
+        auto envelope = follower;
+        int held = analysis.sinceOnset;
+        bool ready = analysis.armed;
+        int finishAt = -1;
+        bool finishAtOnset = false;
+        const int64_t firstElapsed = analysis.inputCount - analysis.lastHitStart;
 
-        follower.process (peak);
-        // Counted only as far as the hold-off, so that a long silence cannot overflow it.
-        if (analysis.sinceOnset <= analysis.holdOff)
-            ++analysis.sinceOnset;
-
-        bool onset = false;
-        if (analysis.armed)
+        sumOfSquares (inputWeighting, data, channels, start, length, [&] (int j, double sum) noexcept
         {
-            if (follower.fast > onsetFloor && follower.fast > 2.0f * follower.slow)
+            energies[j] = mean (sum);
+            envelope.process (peaks[j]);
+            // Counted only as far as the hold-off, so that a long silence cannot overflow it.
+            if (held <= analysis.holdOff)
+                ++held;
+
+            bool onset = false;
+            if (ready)
             {
-                onset = true;
-                analysis.armed = false;
-                analysis.sinceOnset = 0;
+                if (envelope.fast > onsetFloor && envelope.fast > 2.0f * envelope.slow)
+                {
+                    onset = true;
+                    ready = false;
+                    held = 0;
+                }
             }
-        }
-        else if ((follower.fast < 1.2f * follower.slow || follower.fast < onsetFloor) && analysis.sinceOnset > analysis.holdOff)
-        {
-            analysis.armed = true;
-        }
+            else if ((envelope.fast < 1.2f * envelope.slow || envelope.fast < onsetFloor) && held > analysis.holdOff)
+            {
+                ready = true;
+            }
 
-        const int64_t elapsed = analysis.inputCount - analysis.lastHitStart;
-        if (((onset && elapsed >= analysis.minHitSpacing) || elapsed >= analysis.maxHitLength) && analysis.evaluationDue < 0)
-            finishHit (onset, elapsed);
+            const int64_t elapsed = firstElapsed + j;
+            if (finishAt < 0 && ((onset && elapsed >= analysis.minHitSpacing) || elapsed >= analysis.maxHitLength))
+            {
+                finishAt = j;
+                finishAtOnset = onset;
+            }
+        });
+        follower = envelope;
+        analysis.sinceOnset = held;
+        analysis.armed = ready;
 
-        if (++analysis.windowCount >= analysis.windowLength)
+        if (finishAt >= 0 && analysis.evaluationDue < 0)
         {
-            analysis.windowCount = 0;
+            accumulateHit (energies, peaks, 0, finishAt);
+            finishHit (finishAtOnset, analysis.inputCount - analysis.lastHitStart);
+            accumulateHit (energies, peaks, finishAt, length);
+        }
+        else
+        {
+            accumulateHit (energies, peaks, 0, length);
+        }
+    }
+}
+
+void AutoGain::accumulateHit (const double* energies, const float* peaks, int begin, int end) noexcept
+{
+    double energy = analysis.inputEnergy;
+    float peak = analysis.runningPeak;
+    int64_t counted = analysis.windowCount;
+    for (int j = begin; j < end; ++j)
+    {
+        if (++counted >= analysis.windowLength)
+        {
+            counted = 0;
             analysis.previousWindowPeak = analysis.currentWindowPeak;
             analysis.currentWindowPeak = 0.0f;
         }
-
-        analysis.inputEnergy += sumSquares / divisor;
-        analysis.runningPeak = std::max (analysis.runningPeak, peak);
-        ++analysis.inputCount;
+        energy += energies[j];
+        peak = std::max (peak, peaks[j]);
     }
+    analysis.inputEnergy = energy;
+    analysis.runningPeak = peak;
+    analysis.windowCount = counted;
+    analysis.inputCount += end - begin;
 }
 
 void AutoGain::finishHit (bool atOnset, int64_t elapsed) noexcept
@@ -166,35 +236,72 @@ void AutoGain::process (juce::AudioBuffer<float>& buffer) noexcept
     const int channels = buffer.getNumChannels();
     const int numSamples = buffer.getNumSamples();
     float* const* data = buffer.getArrayOfWritePointers();
-    const int weighted = std::min (channels, KWeightingFilter::maxChannels);
     const double divisor = (double) std::max (1, channels);
-    const float glide = fastGlide ? fastCoefficient : slowCoefficient;
 
-    for (int j = 0; j < numSamples; ++j)
+    double sums[chunkLength];
+    float gains[chunkLength];
+
+    for (int start = 0; start < numSamples; start += chunkLength)
     {
-        if (analysis.evaluationDue >= 0 && outputCount >= analysis.evaluationDue)
-            evaluateHit();
-
-        modelGainSmoothed = targetGain + (modelGainSmoothed - targetGain) * glide;
-
-        double sumSquares = 0.0;
-        for (int c = 0; c < weighted; ++c)
+        const int length = std::min (chunkLength, numSamples - start);
+        sumOfSquares (outputWeighting, data, channels, start, length, [&sums] (int j, double sum) noexcept
         {
-            const double y = outputWeighting.process (c, (double) data[c][j]);
-            sumSquares += y * y;
+            sums[j] = sum;
+        });
+
+        // The evaluation splits the chunk: before it and after it the correction holds still.
+        bool unity = true;
+        for (int j = 0; j < length;)
+        {
+            if (analysis.evaluationDue >= 0 && outputCount >= analysis.evaluationDue)
+                evaluateHit();
+            const int end = analysis.evaluationDue >= 0 ? (int) std::min ((int64_t) length, j + analysis.evaluationDue - outputCount)
+                                               : length;
+            unity = glide (sums + j, gains + j, end - j, divisor) && unity;
+            j = end;
         }
-        for (int c = weighted; c < channels; ++c)
-            sumSquares += (double) data[c][j] * (double) data[c][j];
+
+        if (! unity)
+            for (int c = 0; c < channels; ++c)
+                juce::FloatVectorOperations::multiply (data[c] + start, gains, length);
+    }
+}
+
+bool AutoGain::glide (const double* sums, float* gains, int length, double divisor) noexcept
+{
+    const ChannelMean mean (divisor);
+    const float coefficient = fastGlide ? fastCoefficient : slowCoefficient;
+    const float settledGoal = enabled ? limited (correction * targetGain) : 1.0f;
+    double energy = outputEnergy;
+
+    if (modelGainSmoothed == targetGain && appliedGain == settledGoal)
+    {
+        // Both glides have arrived and stay exactly where they are, t + (t - t) c being t.
+        const double squaredGain = (double) modelGainSmoothed * (double) modelGainSmoothed;
+        for (int j = 0; j < length; ++j)
+            energy += mean (squaredGain * sums[j]);
+        outputEnergy = energy;
+        std::fill (gains, gains + length, appliedGain);
+        outputCount += length;
+        return appliedGain == 1.0f;
+    }
+
+    float model = modelGainSmoothed, applied = appliedGain;
+    for (int j = 0; j < length; ++j)
+    {
+        model = targetGain + (model - targetGain) * coefficient;
 
         // Measured before the gain but weighted by the model gain: the correction is what the model misses.
-        outputEnergy += (double) modelGainSmoothed * (double) modelGainSmoothed * sumSquares / divisor;
+        energy += mean ((double) model * (double) model * sums[j]);
 
-        const float goal = enabled ? limited (correction * modelGainSmoothed) : 1.0f;
-        appliedGain = goal + (appliedGain - goal) * applyCoefficient;
-        ++outputCount;
-
-        for (int c = 0; c < channels; ++c)
-            data[c][j] *= appliedGain;
+        const float goal = enabled ? limited (correction * model) : 1.0f;
+        applied = goal + (applied - goal) * applyCoefficient;
+        gains[j] = applied;
     }
+    modelGainSmoothed = model;
+    appliedGain = applied;
+    outputEnergy = energy;
+    outputCount += length;
+    return false;
 }
 } // namespace quorvel

@@ -89,8 +89,18 @@ public:
     /** The gain applied at the end of the last block, and the correction measured on the live hits. */
     float getAppliedGain() const noexcept { return appliedGain; }
     float getCorrection() const noexcept { return correction; }
+    /** K-weighted output energy since the last evaluation, for inspection. */
+    double getOutputEnergy() const noexcept { return outputEnergy; }
 
 private:
+    /** Both sides work in chunks of this many samples, on the stack. */
+    static constexpr int chunkLength = 128;
+
+    /** Moves the model gain and the applied gain over a stretch without an evaluation, adds the output
+        energy and writes the gains; true when every gain is exactly 1. */
+    bool glide (const double* sums, float* gains, int length, double divisor) noexcept;
+    /** Adds a stretch without a hit boundary to the hit in progress and steps the peak windows. */
+    void accumulateHit (const double* energies, const float* peaks, int begin, int end) noexcept;
     void finishHit (bool atOnset, int64_t elapsed) noexcept;
     void evaluateHit() noexcept;
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 
 namespace quorvel
 {
@@ -317,24 +316,35 @@ int designEqBand (const EqBandSettings& band, double sampleRate, BiquadSection o
     }
 }
 
+ResponsePoint responsePoint (double sampleRate, float frequency) noexcept
+{
+    const double w = 2.0 * pi * frequency / legalRate (sampleRate);
+    const double c = std::cos (w), s = std::sin (w);
+    return { c, s, 2.0 * c * c - 1.0, 2.0 * s * c };
+}
+
+float cascadeResponseDb (const BiquadSection* sections, int count, const ResponsePoint& p) noexcept
+{
+    // One logarithm for the whole cascade: the product of the squared magnitudes, each floored at -180 dB.
+    double product = 1.0;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& s = sections[i];
+        const double numRe = (double) s.b0 + (double) s.b1 * p.cos1 + (double) s.b2 * p.cos2;
+        const double numIm = (double) s.b1 * p.sin1 + (double) s.b2 * p.sin2;
+        const double denRe = 1.0 + (double) s.a1 * p.cos1 + (double) s.a2 * p.cos2;
+        const double denIm = (double) s.a1 * p.sin1 + (double) s.a2 * p.sin2;
+        const double den = denRe * denRe + denIm * denIm;
+        const double magnitudeSquared = den > 0.0 ? (numRe * numRe + numIm * numIm) / den : 0.0;
+        product *= std::max (magnitudeSquared, 1.0e-18);
+    }
+    return (float) (10.0 * std::log10 (product));
+}
+
 float bandResponseDb (const EqBandSettings& band, double sampleRate, float frequency) noexcept
 {
     BiquadSection sections[8];
     const int count = designEqBand (band, sampleRate, sections);
-
-    const double w = 2.0 * pi * frequency / legalRate (sampleRate);
-    const std::complex<double> z1 = std::polar (1.0, -w);
-    const std::complex<double> z2 = z1 * z1;
-    double db = 0.0;
-
-    for (int i = 0; i < count; ++i)
-    {
-        const auto& s = sections[i];
-        const auto num = (double) s.b0 + (double) s.b1 * z1 + (double) s.b2 * z2;
-        const auto den = 1.0 + (double) s.a1 * z1 + (double) s.a2 * z2;
-        db += 20.0 * std::log10 (std::max (std::abs (num / den), 1.0e-9));
-    }
-
-    return (float) db;
+    return cascadeResponseDb (sections, count, responsePoint (sampleRate, frequency));
 }
 } // namespace quorvel

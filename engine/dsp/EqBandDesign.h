@@ -49,6 +49,18 @@ BiquadSection designPrototypeSection (int kind, double sampleRate, float frequen
 /** |P(jw)|^2 of an analog prototype. */
 double analogMagnitudeSquared (const AnalogBiquad& prototype, double w) noexcept;
 
+/** e^-jw and e^-2jw of a frequency at a rate, where responses are evaluated. */
+struct ResponsePoint
+{
+    double cos1 = 1.0, sin1 = 0.0, cos2 = 1.0, sin2 = 0.0;
+};
+
+/** The point of a frequency at a rate. */
+ResponsePoint responsePoint (double sampleRate, float frequency) noexcept;
+
+/** The magnitude in dB of count designed sections at a point, each section floored at -180 dB. */
+float cascadeResponseDb (const BiquadSection* sections, int count, const ResponsePoint& p) noexcept;
+
 /** The band's magnitude in dB at a frequency, summed over its designed sections. */
 float bandResponseDb (const EqBandSettings& band, double sampleRate, float frequency) noexcept;
 } // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace quorvel
 {
@@ -112,6 +113,8 @@ void EqStage::process (juce::AudioBuffer<float>& buffer) noexcept
     for (int start = 0; start < numSamples; start += span)
     {
         const int length = juce::jmin (span, numSamples - start);
+        Band* audible[numBands];
+        int audibleCount = 0;
 
         for (auto& band : bands)
         {
@@ -128,108 +131,161 @@ void EqStage::process (juce::AudioBuffer<float>& buffer) noexcept
                 // A silent band glides without designing; its sections catch up before they are heard.
                 if (band.designPending)
                     redesign (band);
-                filterChunk (band, buffer, channels, start, length);
+                audible[audibleCount++] = &band;
             }
         }
+
+        if (audibleCount > 0)
+            filterChunk (audible, audibleCount, buffer, channels, start, length);
     }
 }
 
-void EqStage::filterChunk (Band& band, juce::AudioBuffer<float>& buffer, int channels, int start, int length) noexcept
+namespace
+{
+    constexpr int maxChainSections = EqStage::numBands * 8;
+
+    /** A section of the stage's chain for one channel pair: its coefficients and memory. */
+    struct ChainSection
+    {
+        EqStage::LaneSection c;
+        EqStage::Lanes s1, s2;
+    };
+
+    /** The audible bands' sections one after another, and where each band begins and ends in it. */
+    struct Chain
+    {
+        ChainSection sections[maxChainSections];
+        int firsts[EqStage::numBands], lasts[EqStage::numBands];
+        float mixes[EqStage::numBands][EqStage::restingChunkLength];
+        int bandCount = 0, sectionCount = 0;
+    };
+
+    // Two channels side by side in the lanes of one register (second null for a lone last channel). All
+    // the bands' sections run as one wavefront: in step n section g takes sample n - g, which section g - 1
+    // finished in the step before, so no section waits for another within a step and all the recursions
+    // overlap. A band's mix takes its input as it enters the band's first section and meets it again where
+    // its last section hands on. Per lane the arithmetic is that of one channel through the bands one after
+    // another.
+    void filterPair (Chain& chain, float* first, float* second, int length) noexcept
+    {
+        using Lanes = EqStage::Lanes;
+        constexpr size_t laneCount = Lanes::SIMDNumElements;
+        alignas (Lanes::SIMDRegisterSize) float lanes[EqStage::restingChunkLength][laneCount];
+        if constexpr (laneCount > 2)
+            for (int n = 0; n < length; ++n)
+                std::fill (std::begin (lanes[n]) + 2, std::end (lanes[n]), 0.0f);
+        for (int n = 0; n < length; ++n)
+        {
+            lanes[n][0] = first[n];
+            lanes[n][1] = second != nullptr ? second[n] : 0.0f;
+        }
+
+        Lanes pipe[maxChainSections + 1] {}, dry[EqStage::numBands][EqStage::restingChunkLength];
+        const int total = chain.sectionCount;
+
+        // Steps in which every section has a sample skip the bounds; filling and draining the wavefront
+        // leave out the sections without one.
+        const auto step = [&] (int n, auto edge) noexcept
+        {
+            constexpr bool bounded = decltype (edge)::value;
+            if (! bounded || n < length)
+                pipe[0] = Lanes::fromRawArray (lanes[n]);
+
+            for (int b = 0; b < chain.bandCount; ++b)
+                if (const int m = n - chain.firsts[b]; ! bounded || (m >= 0 && m < length))
+                    dry[b][m] = pipe[chain.firsts[b]];
+
+            // From the last section back, so that each takes its input before the one ahead replaces it.
+            const int low = bounded ? std::max (0, n - length + 1) : 0;
+            for (int g = bounded ? std::min (total - 1, n) : total - 1; g >= low; --g)
+            {
+                auto& s = chain.sections[g];
+                const auto x = pipe[g];
+                const auto y = s.c.b0 * x + s.s1;
+                s.s1 = s.c.b1 * x - s.c.a1 * y + s.s2;
+                s.s2 = s.c.b2 * x - s.c.a2 * y;
+                pipe[g + 1] = y;
+            }
+
+            // The mix runs at full mix too: skipping it would move the output by its rounding, which the
+            // low-frequency sections' recursions amplify.
+            for (int b = 0; b < chain.bandCount; ++b)
+            {
+                if (const int m = n - chain.lasts[b]; ! bounded || (m >= 0 && m < length))
+                {
+                    auto& y = pipe[chain.lasts[b] + 1];
+                    y = (y - dry[b][m]) * Lanes::expand (chain.mixes[b][m]) + dry[b][m];
+                }
+            }
+
+            if (! bounded || n >= total - 1)
+                pipe[total].copyToRawArray (lanes[n - total + 1]);
+        };
+
+        using Bounded = std::true_type;
+        using Unbounded = std::false_type;
+        const int fullFrom = total - 1, fullTo = std::max (length, fullFrom);
+        for (int n = 0; n < fullFrom; ++n)
+            step (n, Bounded {});
+        for (int n = fullFrom; n < length; ++n)
+            step (n, Unbounded {});
+        for (int n = fullTo; n < length + total - 1; ++n)
+            step (n, Bounded {});
+
+        float* const outputs[2] = { first, second };
+        for (int lane = 0; lane < 2; ++lane)
+            if (float* samples = outputs[lane])
+                for (int n = 0; n < length; ++n)
+                    samples[n] = lanes[n][lane];
+    }
+} // namespace
+
+void EqStage::filterChunk (Band* const* audible, int count, juce::AudioBuffer<float>& buffer, int channels, int start,
+                           int length) noexcept
 {
     jassert (length <= restingChunkLength);
+    length = juce::jmin (length, restingChunkLength);
 
-    float mixes[restingChunkLength];
-    for (int n = 0; n < length; ++n)
-        mixes[n] = band.mix.getNextValue();
+    Chain chain;
+    for (int i = 0; i < count; ++i)
+    {
+        auto& band = *audible[i];
+        auto* mixes = chain.mixes[chain.bandCount];
+        for (int n = 0; n < length; ++n)
+            mixes[n] = band.mix.getNextValue();
+
+        if (band.sectionCount > 0)
+        {
+            chain.firsts[chain.bandCount] = chain.sectionCount;
+            chain.sectionCount += band.sectionCount;
+            chain.lasts[chain.bandCount] = chain.sectionCount - 1;
+            ++chain.bandCount;
+        }
+    }
+
+    if (chain.bandCount == 0)
+        return;
 
     for (int first = 0; first < channels; first += 2)
     {
+        const int pair = first / 2;
+        const auto gather = [&] (auto&& visit)
+        {
+            int g = 0;
+            for (int i = 0; i < count; ++i)
+                for (int k = 0; k < audible[i]->sectionCount; ++k, ++g)
+                    visit (*audible[i], k, audible[i]->state[(size_t) (k * numPairs + pair)], chain.sections[g]);
+        };
+
+        gather ([] (const Band& band, int k, const PairMemory& memory, ChainSection& section)
+                { section = { band.laneSections[k], memory.s1, memory.s2 }; });
+
         float* a = buffer.getWritePointer (first, start);
         float* b = first + 1 < channels ? buffer.getWritePointer (first + 1, start) : nullptr;
-        auto* memory = band.state.data() + first / 2;
+        filterPair (chain, a, b, length);
 
-        switch (band.sectionCount)
-        {
-            case 1: filterPair<1> (band.laneSections, memory, numPairs, a, b, mixes, length); break;
-            case 2: filterPair<2> (band.laneSections, memory, numPairs, a, b, mixes, length); break;
-            case 3: filterPair<3> (band.laneSections, memory, numPairs, a, b, mixes, length); break;
-            case 4: filterPair<4> (band.laneSections, memory, numPairs, a, b, mixes, length); break;
-            case 5: filterPair<5> (band.laneSections, memory, numPairs, a, b, mixes, length); break;
-            case 6: filterPair<6> (band.laneSections, memory, numPairs, a, b, mixes, length); break;
-            case 7: filterPair<7> (band.laneSections, memory, numPairs, a, b, mixes, length); break;
-            case 8: filterPair<8> (band.laneSections, memory, numPairs, a, b, mixes, length); break;
-            default: break;
-        }
+        gather ([] (const Band&, int, PairMemory& memory, const ChainSection& section)
+                { memory = { section.s1, section.s2 }; });
     }
-}
-
-// Two channels side by side in the lanes of one register (second null for a lone last channel). The
-// sections run as a wavefront: in step n section k takes sample n - k, which section k - 1 finished in
-// the step before, so no section waits for another within a step and all their recursions overlap.
-// Per lane the arithmetic is that of one channel through the sections one after another.
-template <int sectionCount>
-void EqStage::filterPair (const LaneSection* sections, PairMemory* memory, int stride, float* first, float* second,
-                          const float* mixes, int length) noexcept
-{
-    length = std::min (length, restingChunkLength);
-    constexpr size_t laneCount = Lanes::SIMDNumElements;
-    alignas (Lanes::SIMDRegisterSize) float lanes[restingChunkLength][laneCount];
-    if constexpr (laneCount > 2)
-        for (auto& row : lanes)
-            std::fill (std::begin (row) + 2, std::end (row), 0.0f);
-    for (int n = 0; n < length; ++n)
-    {
-        lanes[n][0] = first[n];
-        lanes[n][1] = second != nullptr ? second[n] : 0.0f;
-    }
-
-    Lanes s1[sectionCount], s2[sectionCount], pipe[sectionCount] {};
-    for (int k = 0; k < sectionCount; ++k)
-    {
-        s1[k] = memory[k * stride].s1;
-        s2[k] = memory[k * stride].s2;
-    }
-
-    const auto step = [&] (int k, int m) noexcept
-    {
-        const auto& c = sections[k];
-        const auto x = k == 0 ? Lanes::fromRawArray (lanes[m]) : pipe[k];
-        const auto y = c.b0 * x + s1[k];
-        s1[k] = c.b1 * x - c.a1 * y + s2[k];
-        s2[k] = c.b2 * x - c.a2 * y;
-        if (k == sectionCount - 1)
-            y.copyToRawArray (lanes[m]);
-        else
-            pipe[k + 1] = y;
-    };
-
-    // From the last section back in each step, so that each takes its input before the one ahead
-    // replaces it. Filling and draining the wavefront skip the sections without a sample.
-    const auto partialStep = [&] (int n) noexcept
-    {
-        for (int k = sectionCount - 1; k >= 0; --k)
-            if (n - k >= 0 && n - k < length)
-                step (k, n - k);
-    };
-
-    const int full = sectionCount - 1;
-    for (int n = 0; n < full; ++n)
-        partialStep (n);
-    for (int n = full; n < length; ++n)
-        for (int k = sectionCount - 1; k >= 0; --k)
-            step (k, n - k);
-    for (int n = std::max (length, full); n < length + full; ++n)
-        partialStep (n);
-
-    for (int k = 0; k < sectionCount; ++k)
-        memory[k * stride] = { s1[k], s2[k] };
-
-    // The mix runs at full mix too: skipping it would move the output by its rounding, which the
-    // low-frequency sections' recursions amplify.
-    float* const outputs[2] = { first, second };
-    for (int lane = 0; lane < 2; ++lane)
-        if (float* samples = outputs[lane])
-            for (int n = 0; n < length; ++n)
-                samples[n] += (lanes[n][lane] - samples[n]) * mixes[n];
 }
 } // namespace quorvel

@@ -94,10 +94,8 @@ private:
     void readTargets (Band& band, const BandControls& controls) noexcept;
     void redesign (Band& band) noexcept;
     void clearState (Band& band) noexcept;
-    void filterChunk (Band& band, juce::AudioBuffer<float>& buffer, int numChannels, int start, int length) noexcept;
-    template <int sectionCount>
-    static void filterPair (const LaneSection* sections, PairMemory* memory, int stride, float* first, float* second,
-                            const float* mixes, int length) noexcept;
+    void filterChunk (Band* const* audible, int count, juce::AudioBuffer<float>& buffer, int numChannels, int start,
+                      int length) noexcept;
 
     Settings settings;
     std::array<Band, numBands> bands;

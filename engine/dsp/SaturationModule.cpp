@@ -2,128 +2,35 @@
 
 #include "engine/dsp/GainMath.h"
 #include "engine/dsp/SaturationCompensation.h"
+#include "engine/dsp/SaturationSteps.h"
 #include "engine/dsp/Smoothstep.h"
 
 #include <cmath>
+#include <utility>
 
 namespace quorvel
 {
 namespace
 {
-    constexpr double ln2 = 0.69314718055994530941723212145818;
+    using namespace saturationSteps;
 
-    // Negative-side scales of the two tape curves: softer and larger below zero.
-    constexpr double tapeScale1 = 0.95;
-    constexpr double tapeScale2 = 0.75;
-
-    double logCosh (double x) noexcept
+    /** How much of the saturated band reaches the output, for a stretch of unchanged settings. */
+    struct Blend
     {
-        const double a = std::abs (x);
-        return a + std::log1p (std::exp (-2.0 * a)) - ln2;
-    }
+        FloatPair wet, comp, on;
+        FloatPair::batch_bool_type highLanes = lanes::make (1.0f, 1.0f) != FloatPair (0.0f);
+    };
 
-    forcedinline double tapeSide (const TapeCurve& curve, double scale, double t) noexcept
+    // A channel pair's clean and saturated sample mixed, split at 200 Hz and compensated. The mix
+    // takes the high-pass stages in lanes 0 and 1 while the clean signal takes the low-pass stages in
+    // lanes 2 and 3 of the same register.
+    forcedinline FloatPair blendAndSplit (CrossoverOf<FloatPair>& crossover, const Blend& blend, FloatPair clean,
+                                          FloatPair saturated) noexcept
     {
-        return t >= 0.0 ? curve.value (t) : -curve.value (-scale * t) / scale;
-    }
-
-    // Both sides through one table read, chosen without a branch: noise flips the sign at random.
-    forcedinline double tapeSideIntegral (const TapeCurve& curve, double scale, double inverseScaleSquared,
-                                          double t) noexcept
-    {
-        const bool positive = t >= 0.0;
-        return curve.antiderivative (positive ? t : -scale * t) * (positive ? 1.0 : inverseScaleSquared);
-    }
-
-    using Shape = SaturationModule::Shape;
-    using ChannelState = SaturationModule::ChannelState;
-
-    forcedinline double curveAt (const Shape& shape, double u) noexcept
-    {
-        if (shape.type == 0)
-        {
-            const double j = shape.drive * u + shape.bias;
-            return (j >= 0.0 ? std::tanh (j) : shape.asymmetry * std::tanh (j / shape.asymmetry)) - shape.offset;
-        }
-
-        const double t = shape.drive * u;
-        return (1.0 - shape.character) * tapeSide (*shape.hardTape, tapeScale1, t)
-             + shape.character * tapeSide (*shape.softTape, tapeScale2, t);
-    }
-
-    forcedinline double antiderivativeAt (const Shape& shape, double u) noexcept
-    {
-        if (shape.type == 0)
-        {
-            const double j = shape.drive * u + shape.bias;
-            const bool positive = j >= 0.0;
-            const double l = logCosh (positive ? j : j * shape.inverseAsymmetry)
-                           * (positive ? 1.0 : shape.asymmetry * shape.asymmetry);
-            return l * shape.inverseDrive - shape.offset * u;
-        }
-
-        constexpr double inverseSquare1 = 1.0 / (tapeScale1 * tapeScale1);
-        constexpr double inverseSquare2 = 1.0 / (tapeScale2 * tapeScale2);
-        const double t = shape.drive * u;
-        return ((1.0 - shape.character) * tapeSideIntegral (*shape.hardTape, tapeScale1, inverseSquare1, t)
-                + shape.character * tapeSideIntegral (*shape.softTape, tapeScale2, inverseSquare2, t))
-             * shape.inverseDrive;
-    }
-
-    forcedinline double antialiased (ChannelState& state, const Shape& shape, double u) noexcept
-    {
-        const double previous = state.curveIn;
-        const double integral = antiderivativeAt (shape, u);
-        const double previousIntegral =
-            state.shapeSerial == shape.serial ? state.curveInAntiderivative : antiderivativeAt (shape, previous);
-        const double difference = u - previous;
-
-        state.curveIn = u;
-        state.curveInAntiderivative = integral;
-        state.shapeSerial = shape.serial;
-
-        return std::abs (difference) >= 0.00001 ? (integral - previousIntegral) / difference
-                                                : curveAt (shape, 0.5 * (u + previous));
-    }
-
-    forcedinline float saturateSample (ChannelState& state, const Shape& shape, float x) noexcept
-    {
-        const float p = shape.tonePole;
-        const float g = shape.emphasisGain;
-
-        const float e = shape.emphasisDirect * x - p * g * state.emphasisIn + p * state.emphasisOut;
-        state.emphasisIn = x;
-        state.emphasisOut = e;
-
-        const bool tape = shape.type != 0;
-        float u = e;
-        if (tape)
-        {
-            u = shape.tapePreDirect * e - shape.tapePreDelayed * state.tapePreIn + shape.tapePole * state.tapePreOut;
-            state.tapePreIn = e;
-            state.tapePreOut = u;
-        }
-
-        const double y = antialiased (state, shape, u);
-
-        // Restores part of the top octave that the averaging of the antiderivative step takes away.
-        float w = (float) (1.25 * y - 0.25 * state.curveOut);
-        state.curveOut = y;
-
-        if (tape)
-        {
-            const float z = (w - shape.tapePole * state.tapePostIn + shape.tapePreDelayed * state.tapePostOut)
-                          * shape.tapePostScale;
-            state.tapePostIn = w;
-            state.tapePostOut = z;
-            w = z;
-        }
-
-        const float v = shape.normaliser * w;
-        const float out = (v - p * state.deemphasisIn + p * g * state.deemphasisOut) * shape.emphasisInverse;
-        state.deemphasisIn = v;
-        state.deemphasisOut = out;
-        return out;
+        const FloatPair blended = clean + (saturated - clean) * blend.wet;
+        const FloatPair high = crossover.splitLanes (lanes::stack (blended, clean), blend.highLanes);
+        const FloatPair low = lanes::upper (high);
+        return clean + blend.on * ((high * blend.comp + low) - clean);
     }
 } // namespace
 
@@ -173,12 +80,12 @@ double SaturationModule::Shape::curve (double u) const noexcept { return curveAt
 
 double SaturationModule::antialiasedCurve (ChannelState& state, const Shape& shape, double u) noexcept
 {
-    return antialiased (state, shape, u);
+    return antialiased (state, Spread<float> (shape), u);
 }
 
 float SaturationModule::saturate (ChannelState& state, const Shape& shape, float x) noexcept
 {
-    return saturateSample (state, shape, x);
+    return saturateSample (state, Spread<float> (shape), x);
 }
 
 SaturationModule::SaturationModule() = default;
@@ -187,7 +94,7 @@ SaturationModule::~SaturationModule() = default;
 
 void SaturationModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    const int numChannels = juce::jmax (1, (int) spec.numChannels);
+    numChannels = juce::jmax (1, (int) spec.numChannels);
     maximumBlock = juce::jmax (1, (int) spec.maximumBlockSize);
 
     oversampler = std::make_unique<HalfBandOversampler>();
@@ -200,8 +107,10 @@ void SaturationModule::prepare (const juce::dsp::ProcessSpec& spec)
     if (compensation == nullptr || compensation->rate != oversampledRate)
         compensation = SaturationCompensation::forRate (oversampledRate);
 
-    channels.assign ((size_t) numChannels, ChannelState {});
-    crossovers.assign ((size_t) numChannels, Crossover {});
+    const auto numPairs = (size_t) (numChannels + 1) / 2;
+    pairs.assign (numPairs, PairState {});
+    crossovers.assign (numPairs, PairCrossover {});
+    curveScratch.assign ((size_t) (2 * maximumBlock), DoublePair (0.0));
     for (auto& crossover : crossovers)
         crossover.setCorner (200.0, oversampledRate);
 
@@ -221,7 +130,7 @@ void SaturationModule::reset() noexcept
 {
     if (oversampler != nullptr)
         oversampler->reset();
-    for (auto& state : channels)
+    for (auto& state : pairs)
         state = {};
     for (auto& crossover : crossovers)
         crossover.clear();
@@ -272,15 +181,15 @@ void SaturationModule::process (juce::AudioBuffer<float>& buffer) noexcept
     const juce::ScopedNoDenormals noDenormals;
     setTargets (false);
 
-    const int numChannels = juce::jmin (buffer.getNumChannels(), (int) channels.size());
+    const int channelsUsed = juce::jmin (buffer.getNumChannels(), numChannels);
     const int numSamples = buffer.getNumSamples();
-    if (numChannels == 0)
+    if (channelsUsed == 0)
         return;
 
     // A host block longer than promised is taken in pieces the oversampler was sized for.
     for (int start = 0; start < numSamples; start += maximumBlock)
     {
-        juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) numChannels, (size_t) start,
+        juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) channelsUsed, (size_t) start,
                                             (size_t) juce::jmin (maximumBlock, numSamples - start));
         auto oversampled = oversampler->processSamplesUp (block);
         processOversampled (oversampled);
@@ -290,35 +199,70 @@ void SaturationModule::process (juce::AudioBuffer<float>& buffer) noexcept
 
 void SaturationModule::processOversampled (juce::dsp::AudioBlock<float>& block) noexcept
 {
-    const int numChannels = (int) block.getNumChannels();
+    const int channelsUsed = (int) block.getNumChannels();
     const int numSamples = (int) block.getNumSamples();
+
+    // A lone channel fills both lanes of its pair; its copy is written first, so the real lane's
+    // result is the one that stays.
+    const auto lanePointers = [&] (int pair)
+    {
+        float* left = block.getChannelPointer ((size_t) (2 * pair));
+        float* right = 2 * pair + 1 < channelsUsed ? block.getChannelPointer ((size_t) (2 * pair + 1)) : left;
+        return std::pair<float*, float*> { left, right };
+    };
+    const auto blendFor = [this] (float m, float f, float on)
+    {
+        const float comp = 1.0f + f * (1.0f / (m * compensationValue + 1.0f - m) - 1.0f);
+        return Blend { FloatPair (f * m), FloatPair (comp), FloatPair (on) };
+    };
+    const int numPairs = (channelsUsed + 1) / 2;
 
     const bool gliding = shape.type != currentType || driveGain.isSmoothing() || characterAmount.isSmoothing()
                       || toneDb.isSmoothing() || mixAmount.isSmoothing() || fade.isSmoothing() || active.isSmoothing();
 
     if (! gliding)
     {
-        // Every setting holds for the whole block: one pass per channel.
-        const float m = mixAmount.getCurrentValue();
-        const float f = fade.getCurrentValue();
-        const float on = active.getCurrentValue();
-        const float wet = f * m;
-        const float comp = 1.0f + f * (1.0f / (m * compensationValue + 1.0f - m) - 1.0f);
+        // Every setting holds for the whole block: one pass per pair, its memory held in registers.
+        const auto blend = blendFor (mixAmount.getCurrentValue(), fade.getCurrentValue(), active.getCurrentValue());
+        const Spread<FloatPair> spread (shape);
 
-        for (int ch = 0; ch < numChannels; ++ch)
+        DoublePair* curve = curveScratch.data();
+        jassert ((int) curveScratch.size() >= numSamples);
+
+        for (int p = 0; p < numPairs; ++p)
         {
-            float* samples = block.getChannelPointer ((size_t) ch);
-            auto& state = channels[(size_t) ch];
-            auto& crossover = crossovers[(size_t) ch];
+            const auto [left, right] = lanePointers (p);
+            auto state = pairs[(size_t) p];
+            auto crossover = crossovers[(size_t) p];
+
+            // Step by step over the block: the curve's samples then overlap in the processor instead
+            // of each waiting for the filters of the one before.
+            for (int i = 0; i < numSamples; ++i)
+                curve[i] = lanes::widen (emphasise (state, spread, lanes::make (left[i], right[i])));
+
+            // Two samples at a time: the two antiderivatives share no step, so the processor can
+            // interleave their long chains.
+            int i = 0;
+            for (; i + 1 < numSamples; i += 2)
+            {
+                const auto first = antiderivativeAt (spread, curve[i]);
+                const auto second = antiderivativeAt (spread, curve[i + 1]);
+                curve[i] = differenceQuotient (state, spread, curve[i], first);
+                curve[i + 1] = differenceQuotient (state, spread, curve[i + 1], second);
+            }
+            if (i < numSamples)
+                curve[i] = antialiased (state, spread, curve[i]);
 
             for (int i = 0; i < numSamples; ++i)
             {
-                const float clean = samples[i];
-                const float blended = clean + (saturateSample (state, shape, clean) - clean) * wet;
-                const float high = crossover.highPass (blended);
-                const float low = crossover.lowPass (clean);
-                samples[i] = clean + on * ((high * comp + low) - clean);
+                const auto clean = lanes::make (left[i], right[i]);
+                const auto out = blendAndSplit (crossover, blend, clean, restore (state, spread, curve[i]));
+                right[i] = (float) lanes::get (out, 1);
+                left[i] = (float) lanes::get (out, 0);
             }
+
+            pairs[(size_t) p] = state;
+            crossovers[(size_t) p] = crossover;
         }
         return;
     }
@@ -340,20 +284,16 @@ void SaturationModule::processOversampled (juce::dsp::AudioBlock<float>& block) 
             updateCompensation();
         }
 
-        const float wet = f * m;
-        const float comp = 1.0f + f * (1.0f / (m * compensationValue + 1.0f - m) - 1.0f);
-
-        for (int ch = 0; ch < numChannels; ++ch)
+        const auto blend = blendFor (m, f, on);
+        const Spread<FloatPair> spread (shape);
+        for (int p = 0; p < numPairs; ++p)
         {
-            float* samples = block.getChannelPointer ((size_t) ch);
-            auto& crossover = crossovers[(size_t) ch];
-
-            const float clean = samples[i];
-            const float saturated = saturateSample (channels[(size_t) ch], shape, clean);
-            const float blended = clean + (saturated - clean) * wet;
-            const float high = crossover.highPass (blended);
-            const float low = crossover.lowPass (clean);
-            samples[i] = clean + on * ((high * comp + low) - clean);
+            const auto [left, right] = lanePointers (p);
+            const auto clean = lanes::make (left[i], right[i]);
+            const auto out = blendAndSplit (crossovers[(size_t) p], blend, clean,
+                                            saturateSample (pairs[(size_t) p], spread, clean));
+            right[i] = (float) lanes::get (out, 1);
+            left[i] = (float) lanes::get (out, 0);
         }
     }
 }

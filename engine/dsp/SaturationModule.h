@@ -3,6 +3,7 @@
 #include "engine/dsp/Module.h"
 #include "engine/dsp/Crossover.h"
 #include "engine/dsp/HalfBandOversampler.h"
+#include "engine/dsp/Lanes.h"
 #include "engine/dsp/TapeCurve.h"
 
 #include <cstdint>
@@ -20,20 +21,26 @@ class SaturationCompensation;
 class SaturationModule final : public Module
 {
 public:
-    /** Memory of one channel: tone emphasis, tape filters and the anti-aliased curve. */
-    struct ChannelState
+    /** Memory of one channel (float) or of a channel pair (FloatPair): tone emphasis, tape filters and
+        the anti-aliased curve. */
+    template <typename Sample>
+    struct Memory
     {
-        float emphasisIn = 0.0f, emphasisOut = 0.0f;
-        float deemphasisIn = 0.0f, deemphasisOut = 0.0f;
-        float tapePreIn = 0.0f, tapePreOut = 0.0f;
-        float tapePostIn = 0.0f, tapePostOut = 0.0f;
-        double curveIn = 0.0, curveOut = 0.0;
+        using Wide = lanes::Wide<Sample>;
+
+        Sample emphasisIn = Sample (0.0f), emphasisOut = Sample (0.0f);
+        Sample deemphasisIn = Sample (0.0f), deemphasisOut = Sample (0.0f);
+        Sample tapePreIn = Sample (0.0f), tapePreOut = Sample (0.0f);
+        Sample tapePostIn = Sample (0.0f), tapePostOut = Sample (0.0f);
+        Wide curveIn = Wide (0.0), curveOut = Wide (0.0);
 
         // The antiderivative at curveIn for the shape with this serial, so that a steady shape
         // evaluates it once per sample rather than twice.
-        double curveInAntiderivative = 0.0;
+        Wide curveInAntiderivative = Wide (0.0);
         uint32_t shapeSerial = 0;
     };
+
+    using ChannelState = Memory<float>;
 
     /** The curve and tone settings of one oversampled sample, shared by every channel. */
     struct Shape
@@ -113,6 +120,9 @@ private:
     void updateCompensation() noexcept;
     void processOversampled (juce::dsp::AudioBlock<float>& block) noexcept;
 
+    using PairState = Memory<FloatPair>;
+    using PairCrossover = CrossoverOf<FloatPair>;
+
     Settings settings;
 
     std::unique_ptr<HalfBandOversampler> oversampler;
@@ -124,8 +134,11 @@ private:
 
     int currentType = 0;
     Shape shape;
-    std::vector<ChannelState> channels;
-    std::vector<Crossover> crossovers;
+    // Channels 2 k and 2 k + 1 share pair k; a lone last channel fills both lanes.
+    int numChannels = 0;
+    std::vector<PairState> pairs;
+    std::vector<PairCrossover> crossovers;
+    std::vector<DoublePair> curveScratch; // one pair's curve inputs and outputs for an oversampled block
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> driveGain { 1.0f };
     juce::SmoothedValue<float> characterAmount, toneDb, mixAmount, fade, active;

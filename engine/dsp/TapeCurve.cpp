@@ -16,16 +16,15 @@ TapeCurve::TapeCurve (double exponent)
 {
     constexpr double h = 1.0 / stepsPerUnit;
     double previous = 0.0;
-    slopes[0] = 0.0;
-    integrals[0] = 0.0;
 
     for (int i = 1; i <= numSteps; ++i)
     {
         const double t = i * h;
         const double current = value (t);
         // Simpson's rule over one step.
-        integrals[(size_t) i] = integrals[(size_t) i - 1] + (previous + 4.0 * value (t - 0.5 * h) + current) * h / 6.0;
-        slopes[(size_t) i] = current * h;
+        points[(size_t) i].integral =
+            points[(size_t) i - 1].integral + (previous + 4.0 * value (t - 0.5 * h) + current) * h / 6.0;
+        points[(size_t) i].slope = current * h;
         previous = current;
     }
 }

@@ -90,3 +90,53 @@ TEST (AutoGainCorrection, OffGlidesToUnityAndResetStartsFromTheTarget)
     gain.reset();
     EXPECT_FLOAT_EQ (gain.getAppliedGain(), AutoGain::highestGain);
 }
+
+TEST (AutoGainCorrection, BlockLengthChangesNothing)
+{
+    // Hits finish and are evaluated inside blocks and across the chunks a block is worked in, while
+    // the model gain glides from 0.7 to 1.3; one sample at a time is the reference.
+    const auto hits = hitTrain (1.5);
+    for (const int channels : { 1, 2, 3 })
+    {
+        juce::AudioBuffer<float> signal (channels, hits.getNumSamples());
+        for (int c = 0; c < channels; ++c)
+            signal.copyFrom (c, 0, hits, c % 2, 0, hits.getNumSamples());
+
+        const auto render = [&] (int blockLength)
+        {
+            AutoGain gain;
+            gain.setEnabled (true);
+            gain.setModelTarget (0.7f, true);
+            gain.prepare (rate, 64);
+            gain.setModelTarget (1.3f, true);
+            auto output = signal;
+            const juce::ScopedNoDenormals noDenormals;
+            processInBlocks (output, blockLength,
+                             [&] (juce::AudioBuffer<float>& block)
+                             {
+                                 gain.analyseInput (block);
+                                 block.applyGain (0.5f);
+                                 gain.process (block);
+                             });
+            return std::make_pair (gain, output);
+        };
+
+        const auto [reference, expected] = render (1);
+        EXPECT_NE (reference.getCorrection(), 1.0f);
+        for (const int blockLength : { 7, 129, 300, 512 })
+        {
+            SCOPED_TRACE (juce::String (channels) + " channels, blocks of " + juce::String (blockLength));
+            const auto [gain, output] = render (blockLength);
+            EXPECT_EQ (gain.getAnalysis().inputEnergy, reference.getAnalysis().inputEnergy);
+            EXPECT_EQ (gain.getOutputEnergy(), reference.getOutputEnergy());
+            EXPECT_EQ (gain.getCorrection(), reference.getCorrection());
+            EXPECT_EQ (gain.getAppliedGain(), reference.getAppliedGain());
+            EXPECT_EQ (gain.getHitLevel(), reference.getHitLevel());
+            EXPECT_EQ (gain.getHitLength(), reference.getHitLength());
+            EXPECT_EQ (gain.getAnalysis().lastHitStart, reference.getAnalysis().lastHitStart);
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < output.getNumSamples(); ++i)
+                    ASSERT_EQ (output.getSample (c, i), expected.getSample (c, i)) << "channel " << c << " sample " << i;
+        }
+    }
+}

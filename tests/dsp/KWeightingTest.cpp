@@ -90,3 +90,40 @@ TEST (KWeighting, KeepsTheChannelsApartAndDesignClearsThem)
     for (int c = 0; c < KWeightingFilter::maxChannels; ++c)
         EXPECT_EQ (filter.process (c, 0.5), fresh.process (c, 0.5));
 }
+
+TEST (KWeighting, BlockSumsOfSquaresMatchTheSampleBySampleFilterExactly)
+{
+    for (const int channels : { 1, 2 })
+    {
+        for (const int blockLength : { 1, 3, 127, 128, 129, 301 })
+        {
+            SCOPED_TRACE (juce::String (channels) + " channels, blocks of " + juce::String (blockLength));
+            juce::AudioBuffer<float> signal (channels, 1000);
+            quorvel::test::fillNoise (signal, blockLength);
+
+            KWeightingFilter block, reference;
+            quorvel::kWeighting (block, 44100.0);
+            quorvel::kWeighting (reference, 44100.0);
+
+            for (int start = 0; start < signal.getNumSamples(); start += blockLength)
+            {
+                const int length = std::min (blockLength, signal.getNumSamples() - start);
+                const float* inputs[2] = { signal.getReadPointer (0, start),
+                                           signal.getReadPointer (channels - 1, start) };
+                int taken = 0;
+                block.sumSquares (inputs, channels, length, [&] (int i, double sum)
+                {
+                    double expected = 0.0;
+                    for (int c = 0; c < channels; ++c)
+                    {
+                        const double y = reference.process (c, signal.getSample (c, start + i));
+                        expected += y * y;
+                    }
+                    ASSERT_EQ (i, taken++);
+                    ASSERT_EQ (sum, expected) << "at sample " << start + i;
+                });
+                ASSERT_EQ (taken, length);
+            }
+        }
+    }
+}

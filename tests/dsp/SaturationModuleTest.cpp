@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using quorvel::SaturationModule;
 
@@ -424,4 +426,56 @@ TEST (SaturationCurve, NearEqualCurveInputsUseTheDirectCurveAtTheMidpoint)
         out = SaturationModule::saturate (state, shape, 0.5f);
     const double t = std::tanh (0.25);
     EXPECT_NEAR (out, (std::tanh (0.75) - t) / (1.0 - t * t), 1e-5);
+}
+
+TEST (SaturationChannels, EachChannelComesOutAsItWouldAlone)
+{
+    // Channels run two to a register and a lone last one fills both lanes of its own; either way each
+    // channel's output is the one it gets when processed by itself, on steady and on gliding settings.
+    for (const int type : { tube, tape })
+    {
+        SCOPED_TRACE (type == tube ? "Tube" : "Tape");
+        SaturationModule::Settings settings;
+        settings.type = (float) type;
+        settings.drive = 24.0f;
+        settings.tone = 5.0f;
+
+        constexpr int channels = 3, block = 256;
+        SaturationModule together;
+        together.setSettings (settings);
+        together.prepare ({ 48000.0, (juce::uint32) block, (juce::uint32) channels });
+        std::vector<std::unique_ptr<SaturationModule>> alone;
+        for (int c = 0; c < channels; ++c)
+        {
+            alone.push_back (std::make_unique<SaturationModule>());
+            alone.back()->setSettings (settings);
+            alone.back()->prepare ({ 48000.0, (juce::uint32) block, 1 });
+        }
+
+        auto signal = quorvel::test::makeNoise (block * 40, 0.8f, 5, channels);
+        for (int b = 0; b < 40; ++b)
+        {
+            if (b == 10)
+            {
+                settings.drive = 6.0f; // glides over the next 30 ms
+                together.setSettings (settings);
+                for (auto& module : alone)
+                    module->setSettings (settings);
+            }
+
+            juce::AudioBuffer<float> both (signal.getArrayOfWritePointers(), channels, b * block, block);
+            juce::AudioBuffer<float> single (channels, block);
+            for (int c = 0; c < channels; ++c)
+                single.copyFrom (c, 0, both, c, 0, block);
+
+            together.process (both);
+            for (int c = 0; c < channels; ++c)
+            {
+                juce::AudioBuffer<float> one (single.getArrayOfWritePointers() + c, 1, block);
+                alone[(size_t) c]->process (one);
+                for (int i = 0; i < block; ++i)
+                    ASSERT_EQ (both.getSample (c, i), one.getSample (0, i)) << "channel " << c << ", block " << b;
+            }
+        }
+    }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 using quorvel::TapeCurve;
 
@@ -88,5 +90,40 @@ TEST (TapeCurve, AntiderivativeIsSmoothAndItsSlopeIsTheCurve)
             const double slope = (curve.antiderivative (c.t + h) - curve.antiderivative (c.t - h)) / (2.0 * h);
             EXPECT_NEAR (slope, curve.value (c.t), c.tolerance);
         }
+    }
+}
+
+TEST (TapeCurve, PairsAgreeWithSingleValuesBitForBitInsideAndBeyondTheTable)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        double left, right;
+    } cases[] = {
+        { "both in the table", 0.3, 17.25 },     { "table ends", 0.0, 63.999999 },
+        { "one beyond the table", 2.0, 64.0 },  { "both beyond", 100.0, 1.0e6 },
+        { "NaN beside a value", nan, 1.5 },
+    };
+
+    for (int index = 0; index < 2; ++index)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.name) + ", curve " + std::to_string (index));
+            const auto& curve = TapeCurve::get (index);
+            const auto pair = curve.antiderivative (quorvel::DoublePair { c.left, c.right });
+            const auto same = [] (double a, double b) { return a == b || (std::isnan (a) && std::isnan (b)); };
+            EXPECT_TRUE (same (pair.get (0), curve.antiderivative (c.left)));
+            EXPECT_TRUE (same (pair.get (1), curve.antiderivative (c.right)));
+        }
+
+    // Every table step, in both lanes at once.
+    const auto& curve = TapeCurve::get (0);
+    for (int i = 0; i < TapeCurve::numSteps * 4; ++i)
+    {
+        const double t = i / (4.0 * TapeCurve::stepsPerUnit) + 1.0e-4;
+        const auto pair = curve.antiderivative (quorvel::DoublePair { t, 0.5 * t });
+        ASSERT_EQ (pair.get (0), curve.antiderivative (t));
+        ASSERT_EQ (pair.get (1), curve.antiderivative (0.5 * t));
     }
 }

@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "TemporaryHome.h"
 
 #include "engine/state/DefaultPreset.h"
@@ -5,11 +6,6 @@
 #include "engine/state/StateText.h"
 
 #include <gtest/gtest.h>
-
-#if ! JUCE_WINDOWS
- #include <csignal>
- #include <sys/resource.h>
-#endif
 
 namespace
 {
@@ -221,16 +217,11 @@ TEST_F (DefaultPreset, FailedSaveReturnsFalseAndKeepsTheOldFileAndName)
     processor.setPresetName ("Kick");
     set (processor, "inGain", 9.0f);
 
-    // A full disk, as the process sees it: no file may grow beyond a few hundred bytes.
-    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit previous {};
-    getrlimit (RLIMIT_FSIZE, &previous);
-    rlimit small = previous;
-    small.rlim_cur = 300;
-    setrlimit (RLIMIT_FSIZE, &small);
-    const bool saved = processor.saveAsDefault ({});
-    setrlimit (RLIMIT_FSIZE, &previous);
-    std::signal (SIGXFSZ, previousHandler);
+    bool saved = true;
+    {
+        const FullDisk full;
+        saved = processor.saveAsDefault ({});
+    }
 
     EXPECT_FALSE (saved);
     EXPECT_EQ (name (processor), "Kick");

@@ -21,14 +21,6 @@ constexpr double rate = 48000.0;
 constexpr int frameSamples = 800; // one display frame at 60 Hz
 constexpr int saturation = 1, transient = 3;
 
-/** One menu entry as the menu window shows it. */
-struct MenuEntry
-{
-    juce::String text;
-    bool ticked;
-    juce::AccessibilityHandler* handler;
-};
-
 /** The plug-in's processor with a scope of the module scene's size on its module ring, shown in a real
     window marked as popup host, as the editor would hold it; frames are stepped with a test clock. */
 template <typename Scope>
@@ -84,34 +76,12 @@ struct ScopeWindow
 
     juce::Image snapshot() { return root.createComponentSnapshot (root.getLocalBounds(), true, 1.0f); }
 
-    juce::Component* menuWindow() const
-    {
-        for (auto* c : root.getChildren())
-            if (property::isSet (*c, property::menuWindowMark))
-                return c;
-        return nullptr;
-    }
-
-    std::vector<MenuEntry> menuEntries() const
-    {
-        std::vector<MenuEntry> entries;
-        if (auto* w = menuWindow())
-            for (auto* item : w->getChildren())
-                if (auto* h = item->getAccessibilityHandler(); h != nullptr && h->getTitle().isNotEmpty())
-                    entries.push_back ({ h->getTitle(), h->getCurrentState().isChecked(), h });
-        return entries;
-    }
+    std::vector<test::MenuEntry> menuEntries() const { return test::menuEntries (root); }
 
     void choose (const juce::String& text)
     {
-        for (auto& e : menuEntries())
-            if (e.text == text)
-            {
-                e.handler->getActions().invoke (juce::AccessibilityActionType::press);
-                test::RealWindow::pump (20);
-                return;
-            }
-        ADD_FAILURE() << "no menu item " << text;
+        if (! test::chooseMenuEntry (root, text))
+            ADD_FAILURE() << "no menu item " << text;
     }
 
     void openChipMenu()

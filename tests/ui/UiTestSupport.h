@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <vector>
 
 namespace quorvel::ui::test
 {
@@ -127,6 +128,24 @@ inline juce::MouseWheelDetails wheelBy (float deltaY)
 
 /** Delivers the framework's pending messages (asynchronous callbacks, modal results). */
 void pumpMessages (int maxMessages = 500);
+
+/** One menu entry as the menu window shows it. */
+struct MenuEntry
+{
+    juce::String text;
+    bool ticked;
+    juce::AccessibilityHandler* handler;
+};
+
+/** The first popup-menu window open inside root (a "popupHost"), or null. */
+juce::Component* findMenuWindow (const juce::Component& root);
+
+/** The entries of that menu window, in order. */
+std::vector<MenuEntry> menuEntries (const juce::Component& root);
+
+/** Presses the entry of that menu window with the given text, as a screen reader would; false when
+    there is none. */
+bool chooseMenuEntry (const juce::Component& root, const juce::String& text);
 
 /** Delivers messages until done holds or the time is up; done's last answer. */
 bool pumpUntil (const std::function<bool()>& done, int milliseconds);

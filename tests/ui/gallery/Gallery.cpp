@@ -3,7 +3,10 @@
 //
 //     quorvel_gallery <folder> [passes]
 
+#include "TemporaryHome.h"
 #include "ParameterHost.h"
+#include "engine/QuorvelProcessor.h"
+#include "engine/state/UserSettings.h"
 #include "engine/dsp/PeakMeter.h"
 #include "ui/ChoiceSelector.h"
 #include "ui/ComponentProperties.h"
@@ -15,6 +18,7 @@
 #include "ui/LookAndFeel.h"
 #include "ui/Palette.h"
 #include "ui/ParamSlider.h"
+#include "ui/PresetBar.h"
 #include "ui/PlotDrawing.h"
 #include "ui/PopupMenus.h"
 #include "ui/UpdateOverlay.h"
@@ -30,6 +34,8 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "GraphScenes.h"
+#include "RackScenes.h"
 #include "ScopeScenes.h"
 
 namespace juce
@@ -545,6 +551,15 @@ int run (const juce::File& folder, int passes)
         return 1;
     }
 
+    // The preset bar looks up the preset folder: a home of its own keeps the user's untouched.
+    const TemporaryHome home;
+    {
+        auto settings = quorvel::openUserSettings();
+        settings->setValue ("factoryPresetSet", 2);
+        settings->save();
+    }
+    QuorvelProcessor processor;
+
     int failures = 0;
     for (const int theme : { 0, 1 })
     {
@@ -552,13 +567,33 @@ int run (const juce::File& folder, int passes)
         LookAndFeel lf;
         quorvel::test::ParameterHost host;
         Board board (lf);
-        const auto widgets = makeWidgets (board, lf, host);
+        auto widgets = makeWidgets (board, lf, host);
         const auto prefix = themeName (theme).toLowerCase() + "-";
+
+        // The bar reads the name at every paint, so each widget sets it first.
+        const auto presetBar = [&] (const juce::String& name, const juce::String& presetName, int width)
+        {
+            auto& bar = board.make<PresetBar> (width, 28, processor);
+            widgets.push_back ({ name, width, 28, [&bar, &processor, presetName] (juce::Graphics& g)
+                                 {
+                                     processor.setPresetName (presetName);
+                                     bar.paintEntireComponent (g, true);
+                                 } });
+        };
+        presetBar ("preset-bar", "Clap - Grit", 272);
+        presetBar ("preset-bar-long", "Open hat - A very long name that does not fit the bar", 272);
+        presetBar ("preset-bar-narrow", "Init", 40);
+        for (const auto& [scale, label] : { std::pair { 1.0f, "100" }, { 1.5f, "150" } })
+            for (size_t i = widgets.size() - 3; i < widgets.size(); ++i)
+                if (! writePng (render (widgets[i], scale), folder.getChildFile (prefix + widgets[i].name + "-" + label + ".png")))
+                    ++failures;
 
         for (const auto& w : widgets)
             if (! writePng (render (w, 3.0f), folder.getChildFile (prefix + w.name + ".png")))
                 ++failures;
         failures += gallery::writeScopeScenes (host.parameters, lf, folder, prefix);
+        failures += gallery::writeGraphScenes (host.parameters, lf, folder, prefix);
+        failures += gallery::writeRackScenes (host.parameters, lf, folder, prefix);
 
         // A real menu places itself on a display; without one (no X server) it is left out.
         juce::Image menu;

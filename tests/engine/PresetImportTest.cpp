@@ -1,0 +1,276 @@
+#include "FullDisk.h"
+#include "TemporaryHome.h"
+
+#include "engine/state/PresetImport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using Entries = std::vector<std::pair<juce::String, juce::String>>;
+
+juce::String preset (const juce::String& name, int padding = 0)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<Quorvel presetName=\"" + name + "\" pad=\""
+           + juce::String::repeatedString ("x", padding) + "\">\n  <PARAM id=\"inGain\" value=\"1.5\"/>\n</Quorvel>\n";
+}
+
+struct PresetImport : ::testing::Test
+{
+    void SetUp() override
+    {
+        if (! TemporaryHome::supported())
+            GTEST_SKIP() << "the user folders do not follow HOME here";
+    }
+
+    juce::File folder() const { return home.presetFolder(); }
+
+    juce::File makeFile (const juce::String& name, const juce::String& text) const
+    {
+        const auto file = home.home.getChildFile ("chosen").getChildFile (name);
+        file.getParentDirectory().createDirectory();
+        EXPECT_TRUE (file.replaceWithText (text, false, false, nullptr));
+        return file;
+    }
+
+    juce::File makeZip (const juce::String& name, const Entries& entries, int compression = 6) const
+    {
+        juce::ZipFile::Builder builder;
+        for (const auto& [path, text] : entries)
+            builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), compression, path,
+                              juce::Time::getCurrentTime());
+        const auto file = home.home.getChildFile ("chosen").getChildFile (name);
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        EXPECT_TRUE (builder.writeToStream (out, nullptr));
+        return file;
+    }
+
+    juce::StringArray presetsInFolder() const
+    {
+        juce::StringArray names;
+        for (const auto& f : folder().findChildFiles (juce::File::findFiles, true, "*"))
+            names.add (f.getRelativePathFrom (folder()).replaceCharacter ('\\', '/'));
+        names.sort (false);
+        return names;
+    }
+
+    TemporaryHome home;
+};
+} // namespace
+
+TEST_F (PresetImport, ReportsWhatWasImportedAndSkipped)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<juce::Array<juce::File> (PresetImport&)> chosen;
+        quorvel::PresetReport::Kind kind;
+        const char* text;
+        juce::StringArray files;
+    } cases[] = {
+        { "archive with a sub-folder, resource fork and notes",
+          [] (PresetImport& t) {
+              return juce::Array<juce::File> { t.makeZip ("kits.zip", { { "Kits/Kick.quorvelpreset", preset ("Kick") },
+                                                                        { "__MACOSX/Kits/._Kick.quorvelpreset", "\x00\x05" },
+                                                                        { "notes.txt", "hello" } }) };
+          },
+          quorvel::PresetReport::Kind::notice, "Imported 1 preset, 1 skipped", { "Kits/Kick.quorvelpreset" } },
+        { "entries that leave the folder or are hidden",
+          [] (PresetImport& t) {
+              return juce::Array<juce::File> { t.makeZip ("bad.zip", { { "../Kick.quorvelpreset", preset ("Kick") },
+                                                                       { ".hidden/Kick.quorvelpreset", preset ("Kick") } }) };
+          },
+          quorvel::PresetReport::Kind::error, "Import: no Quorvel presets found (2 files skipped)", {} },
+        { "a text file alone",
+          [] (PresetImport& t) { return juce::Array<juce::File> { t.makeFile ("readme.txt", "read me") }; },
+          quorvel::PresetReport::Kind::error, "Import: no Quorvel presets found (1 files skipped)", {} },
+        { "an empty archive",
+          [] (PresetImport& t) { return juce::Array<juce::File> { t.makeZip ("empty.zip", {}) }; },
+          quorvel::PresetReport::Kind::error, "Import: no Quorvel presets found (1 files skipped)", {} },
+        { "a file that is not a zip archive",
+          [] (PresetImport& t) { return juce::Array<juce::File> { t.makeFile ("fake.ZIP", preset ("Kick")) }; },
+          quorvel::PresetReport::Kind::error, "Import: no Quorvel presets found (1 files skipped)", {} },
+        { "a root of another name",
+          [] (PresetImport& t) { return juce::Array<juce::File> { t.makeFile ("Other.quorvelpreset", "<quorvel/>") }; },
+          quorvel::PresetReport::Kind::error, "Import: no Quorvel presets found (1 files skipped)", {} },
+        { "archive entries without preset names are passed over",
+          [] (PresetImport& t) { return juce::Array<juce::File> { t.makeZip ("notes.zip", { { "notes.txt", "hi" } }) }; },
+          quorvel::PresetReport::Kind::error, "Import: no Quorvel presets found", {} },
+        { "several files",
+          [] (PresetImport& t) {
+              return juce::Array<juce::File> { t.makeFile ("A.quorvelpreset", preset ("A")),
+                                               t.makeFile ("B.FWPRESET", "<Formwright presetName=\"B\"/>"),
+                                               t.makeZip ("c.zip", { { "Sub\\C.quorvelpreset", preset ("C") } }),
+                                               t.makeFile ("notes.txt", "hi") };
+          },
+          quorvel::PresetReport::Kind::notice, "Imported 3 presets, 1 skipped",
+          { "A.quorvelpreset", "B.quorvelpreset", "Sub/C.quorvelpreset" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        folder().deleteRecursively();
+        const auto report = quorvel::importPresetFiles (folder(), c.chosen (*this));
+        EXPECT_EQ (report.kind, c.kind);
+        EXPECT_EQ (report.text, c.text);
+        EXPECT_EQ (presetsInFolder(), c.files);
+    }
+}
+
+TEST_F (PresetImport, LegacyFileKeepsItsTextWithWindowsLineEnds)
+{
+    const juce::String text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<Formwright presetName=\"Old\">\r\n  <PARAM id=\"inGain\" value=\"2.0\"/>\n</Formwright>\n");
+    const auto report = quorvel::importPresetFiles (folder(), { makeFile ("Old.fwpreset", text) });
+
+    EXPECT_EQ (report.text, "Imported 1 preset");
+    EXPECT_EQ (folder().getChildFile ("Old.quorvelpreset").loadFileAsString(),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Formwright presetName=\"Old\">\r\n"
+               "  <PARAM id=\"inGain\" value=\"2.0\"/>\r\n</Formwright>\r\n");
+}
+
+TEST_F (PresetImport, NeverReplacesAnExistingPreset)
+{
+    folder().getChildFile ("Kits").createDirectory();
+    const auto kick = folder().getChildFile ("Kits/Kick.quorvelpreset");
+    const auto kick2 = folder().getChildFile ("Kits/Kick (2).quorvelpreset");
+    const auto snare = folder().getChildFile ("Kits/Snare.quorvelpreset");
+    ASSERT_TRUE (kick.replaceWithText (preset ("Mine")));
+    ASSERT_TRUE (kick2.replaceWithText (preset ("Mine too")));
+    ASSERT_TRUE (snare.replaceWithText (preset ("Snare")));
+
+    const auto zip = makeZip ("kits.zip", { { "Kits/Kick.quorvelpreset", preset ("Theirs") },
+                                            { "Kits/Snare.quorvelpreset", preset ("Snare") },
+                                            { "Kits/Hat.quorvelpreset", preset ("Hat") } });
+    const auto report = quorvel::importPresetFiles (folder(), { zip });
+
+    EXPECT_EQ (report.kind, quorvel::PresetReport::Kind::notice);
+    EXPECT_EQ (report.text, "Imported 2 presets, 1 under a new name, 1 already there");
+    EXPECT_EQ (kick.loadFileAsString(), preset ("Mine").replace ("\n", "\r\n"));
+    EXPECT_EQ (kick2.loadFileAsString(), preset ("Mine too").replace ("\n", "\r\n"));
+    EXPECT_EQ (folder().getChildFile ("Kits/Kick (3).quorvelpreset").loadFileAsString(), preset ("Theirs").replace ("\n", "\r\n"));
+    EXPECT_EQ (presetsInFolder(), juce::StringArray ({ "Kits/Hat.quorvelpreset", "Kits/Kick (2).quorvelpreset",
+                                                       "Kits/Kick (3).quorvelpreset", "Kits/Kick.quorvelpreset",
+                                                       "Kits/Snare.quorvelpreset" }));
+
+    // Importing the same archive again finds everything there.
+    const auto again = quorvel::importPresetFiles (folder(), { zip });
+    EXPECT_EQ (again.kind, quorvel::PresetReport::Kind::notice);
+    EXPECT_EQ (again.text, "No new presets, 3 already there");
+    EXPECT_EQ (presetsInFolder().size(), 5);
+}
+
+TEST_F (PresetImport, TwoCandidatesForOneTargetCountOnce)
+{
+    const auto zip = makeZip ("twice.zip", { { "Kick.quorvelpreset", preset ("Kick") },
+                                             { "Kick.fwpreset", preset ("Kick, older") },
+                                             { "Kits/../Snare.quorvelpreset", preset ("Snare") } });
+    const auto report = quorvel::importPresetFiles (folder(), { zip, makeFile ("Kick.quorvelpreset", preset ("Other")) });
+
+    EXPECT_EQ (report.text, "Imported 1 preset, 1 skipped");
+    EXPECT_EQ (presetsInFolder(), juce::StringArray ({ "Kick.quorvelpreset" }));
+    EXPECT_EQ (folder().getChildFile ("Kick.quorvelpreset").loadFileAsString(), preset ("Kick").replace ("\n", "\r\n"));
+}
+
+TEST_F (PresetImport, ReadsNoMoreThanItsLimits)
+{
+    ASSERT_TRUE (folder().createDirectory());
+    const auto small = preset ("Small");
+    const auto big = preset ("Big", 400);
+    ASSERT_LT (small.length(), 200);
+    ASSERT_GT (big.length(), 400);
+
+    struct Case
+    {
+        const char* name;
+        quorvel::ImportLimits limits;
+        Entries entries;
+        int imported, skipped;
+    } cases[] = {
+        { "an entry larger than the entry limit", { 200, 100, 10000 }, { { "A.quorvelpreset", small }, { "B.quorvelpreset", big } }, 1, 1 },
+        { "more entries than the count limit", { 1000, 2, 10000 },
+          { { "A.quorvelpreset", small }, { "notes.txt", "" }, { "B.quorvelpreset", small }, { "C.quorvelpreset", small } }, 1, 2 },
+        { "more bytes than the total limit", { 1000, 100, 2 * small.length() + 10 },
+          { { "A.quorvelpreset", small }, { "B.quorvelpreset", small }, { "C.quorvelpreset", small } }, 2, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        folder().deleteRecursively();
+        folder().createDirectory();
+        quorvel::PresetImporter importer (folder(), c.limits);
+        importer.importFile (makeZip ("limits.zip", c.entries));
+        EXPECT_EQ (importer.getCounts().imported, c.imported);
+        EXPECT_EQ (importer.getCounts().skipped, c.skipped);
+    }
+
+    // A chosen file beyond the entry limit is not read either.
+    quorvel::PresetImporter importer (folder(), { 200, 100, 10000 });
+    importer.importFile (makeFile ("Big.quorvelpreset", big));
+    EXPECT_EQ (importer.getCounts().skipped, 1);
+    EXPECT_FALSE (folder().getChildFile ("Big.quorvelpreset").exists());
+}
+
+TEST_F (PresetImport, EntryWhoseDeclaredSizeLiesIsReadOnlyUpToTheLimit)
+{
+    ASSERT_TRUE (folder().createDirectory());
+    // A stored entry is read for its stored size, whatever its uncompressed size claims; here the
+    // central directory's uncompressed size (offset 24 of the "PK\1\2" record) says 100 bytes.
+    const auto zip = makeZip ("lying.zip", { { "Big.quorvelpreset", preset ("Big", 2000) } }, 0);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (zip.loadFileAsData (bytes));
+    auto* data = static_cast<juce::uint8*> (bytes.getData());
+    int found = 0;
+    for (size_t i = 0; i + 28 <= bytes.getSize(); ++i)
+        if (data[i] == 'P' && data[i + 1] == 'K' && data[i + 2] == 1 && data[i + 3] == 2)
+        {
+            data[i + 24] = 100;
+            data[i + 25] = data[i + 26] = data[i + 27] = 0;
+            ++found;
+        }
+    ASSERT_EQ (found, 1);
+    ASSERT_TRUE (zip.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    quorvel::PresetImporter importer (folder(), { 1000, 100, 10000 });
+    importer.importFile (zip);
+    EXPECT_EQ (importer.getCounts().imported, 0);
+    EXPECT_EQ (importer.getCounts().skipped, 1);
+
+    // Under a limit above its real size the same entry imports: only the read's cap refused it.
+    quorvel::PresetImporter generous (folder(), { 4000, 100, 10000 });
+    generous.importFile (zip);
+    EXPECT_EQ (generous.getCounts().imported, 1);
+}
+
+TEST_F (PresetImport, FailedWriteCountsAsSkippedAndLeavesNoFile)
+{
+    if (! FullDisk::supported())
+        GTEST_SKIP() << "no per-process file size limit here";
+
+    ASSERT_TRUE (folder().createDirectory());
+    const auto chosen = makeFile ("Big.quorvelpreset", preset ("Big", 1000));
+    quorvel::PresetReport report;
+    {
+        const FullDisk full;
+        report = quorvel::importPresetFiles (folder(), { chosen });
+    }
+    EXPECT_EQ (report.kind, quorvel::PresetReport::Kind::error);
+    EXPECT_EQ (report.text, "Import: no Quorvel presets found (1 files skipped)");
+    EXPECT_TRUE (presetsInFolder().isEmpty()) << "neither the preset nor a temporary file is left";
+}
+
+TEST_F (PresetImport, FolderThatCannotBeMadeIsReported)
+{
+    folder().getParentDirectory().createDirectory();
+    ASSERT_TRUE (folder().replaceWithText ("in the way"));
+    const auto report = quorvel::importPresetFiles (folder(), { makeFile ("A.quorvelpreset", preset ("A")) });
+    EXPECT_EQ (report.kind, quorvel::PresetReport::Kind::error);
+    EXPECT_TRUE (report.text.startsWith ("Could not create the preset folder: ")) << report.text;
+    EXPECT_GT (report.text.length(), juce::String ("Could not create the preset folder: ").length());
+}

@@ -1,0 +1,412 @@
+#include "RealWindow.h"
+#include "TemporaryHome.h"
+#include "TestProcessor.h"
+#include "UiTestSupport.h"
+
+#include "engine/ParameterLayout.h"
+#include "engine/QuorvelProcessor.h"
+#include "ui/ComponentProperties.h"
+#include "ui/LookAndFeel.h"
+#include "ui/graph/BandPanel.h"
+#include "ui/graph/FilterGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace quorvel::ui
+{
+namespace
+{
+constexpr int lowCut = 0, bell = 2, highCut = 5;
+constexpr float graphW = 960.0f, graphH = 302.0f;
+// The "out" graph sits under the "in" graph, in the same window.
+constexpr float outTop = 310.0f;
+
+/** The plug-in's processor with its "in" and "out" graphs in a real window marked as popup host, and
+    the host's view of every gesture. */
+struct GraphWindow
+{
+    GraphWindow()
+    {
+        processor.addListener (&log);
+        root.setLookAndFeel (&lf);
+        root.setSize ((int) graphW, (int) (outTop + graphH));
+        root.getProperties().set (property::popupHost, true);
+        auto& tree = processor.getParameterTree();
+        in = std::make_unique<FilterGraph> (tree, "in", palette().accentGrey, processor.getEqTap());
+        out = std::make_unique<FilterGraph> (tree, "out", palette().accentGrey, processor.getEqTap());
+        in->setBounds (0, 0, (int) graphW, (int) graphH);
+        out->setBounds (0, (int) outTop, (int) graphW, (int) graphH);
+        root.addAndMakeVisible (*in);
+        root.addAndMakeVisible (*out);
+        window = std::make_unique<test::RealWindow> (root);
+        frame();
+        log.clear();
+    }
+
+    ~GraphWindow()
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        test::pumpMessages();
+        window.reset();
+        in.reset();
+        out.reset();
+        root.setLookAndFeel (nullptr);
+        processor.removeListener (&log);
+    }
+
+    juce::RangedAudioParameter& param (const char* prefix, int band, const char* suffix)
+    {
+        return *processor.getParameterTree().getParameter (makeBandParamId (prefix, band, suffix));
+    }
+
+    float value (const char* prefix, int band, const char* suffix)
+    {
+        auto& p = param (prefix, band, suffix);
+        return p.convertFrom0to1 (p.getValue());
+    }
+
+    /** Sets a band as the host would, outside any gesture, shows it on the next frame and clears the log. */
+    void setBand (const char* prefix, int band, int type, float hz, float gain, float q, int slope = 1, bool bypassed = false)
+    {
+        const std::pair<const char*, float> values[] = { { "Type", (float) type }, { "Freq", hz }, { "Gain", gain }, { "Q", q },
+                                                         { "Slope", (float) slope }, { "Byp", bypassed ? 1.0f : 0.0f }, { "On", 1.0f } };
+        for (const auto& [suffix, v] : values)
+            param (prefix, band, suffix).setValueNotifyingHost (param (prefix, band, suffix).convertTo0to1 (v));
+        frame();
+        log.clear();
+    }
+
+    void frame()
+    {
+        clock.advance (1.0 / 60.0);
+        in->onFrame (clock.seconds());
+        out->onFrame (clock.seconds());
+    }
+
+    /** The parameter IDs of the log's events of a kind, in order. */
+    juce::StringArray ids (test::HostLog::Kind kind) const
+    {
+        juce::StringArray result;
+        const auto& params = const_cast<QuorvelProcessor&> (processor).getParameters();
+        for (const auto& e : log.events)
+            if (e.kind == kind)
+                result.add (dynamic_cast<juce::RangedAudioParameter*> (params[e.index])->getParameterID());
+        return result;
+    }
+
+    /** Where the in graph shows a frequency and level. */
+    juce::Point<float> at (float hz, float db) const
+    {
+        const GraphGeometry g (graphW, graphH, in->view);
+        return { g.xFor (hz), g.yFor (db) };
+    }
+
+    juce::Component* menuWindow() const
+    {
+        for (auto* c : root.getChildren())
+            if (property::isSet (*c, property::menuWindowMark))
+                return c;
+        return nullptr;
+    }
+
+    void choose (const juce::String& text)
+    {
+        if (auto* w = menuWindow())
+            for (auto* item : w->getChildren())
+                if (auto* h = item->getAccessibilityHandler(); h != nullptr && h->getTitle() == text)
+                {
+                    h->getActions().invoke (juce::AccessibilityActionType::press);
+                    test::RealWindow::pump (20);
+                    return;
+                }
+        ADD_FAILURE() << "no menu item " << text;
+    }
+
+    const TemporaryHome home;
+    test::FakeClock clock;
+    QuorvelProcessor processor;
+    test::HostLog log;
+    LookAndFeel lf;
+    juce::Component root;
+    std::unique_ptr<FilterGraph> in, out;
+    std::unique_ptr<test::RealWindow> window;
+};
+
+juce::StringArray bandIds (int band, std::initializer_list<const char*> suffixes)
+{
+    juce::StringArray ids;
+    for (const auto* s : suffixes)
+        ids.add (makeBandParamId ("in", band, s));
+    return ids;
+}
+
+TEST (FilterGraphWindow, AClickOnAnEmptyGraphAddsABellThroughSevenGesturesInOrder)
+{
+    GraphWindow w;
+    w.window->click (w.at (1000.0f, 6.0f));
+
+    const auto order = bandIds (0, { "Type", "Q", "Slope", "Freq", "Gain", "Byp", "On" });
+    EXPECT_EQ (w.ids (test::HostLog::begin), order);
+    EXPECT_EQ (w.ids (test::HostLog::end), order);
+    EXPECT_EQ (w.log.sequence(), juce::String::repeatedString ("begin value end ", 7).trimEnd());
+
+    EXPECT_EQ (juce::roundToInt (w.value ("in", 0, "Type")), bell);
+    EXPECT_NEAR (w.value ("in", 0, "Freq"), 1000.0f, 15.0f);
+    EXPECT_NEAR (w.value ("in", 0, "Gain"), 6.0f, 0.2f);
+    EXPECT_EQ (w.in->selectedBands(), BandSet (1));
+    ASSERT_NE (w.in->getBandPanel(), nullptr);
+    EXPECT_TRUE (w.in->getBandPanel()->isVisible());
+}
+
+TEST (FilterGraphWindow, ClicksOnEmptyPlotAddByZoneDeselectFirstAndStopAtFiveBands)
+{
+    GraphWindow w;
+    w.window->click (w.at (30.0f, 6.0f));
+    EXPECT_EQ (juce::roundToInt (w.value ("in", 0, "Type")), lowCut);
+    EXPECT_NEAR (w.value ("in", 0, "Gain"), 0.0f, 0.01f);
+
+    // With a band selected, the next click only deselects.
+    w.window->click (w.at (16500.0f, 6.0f));
+    EXPECT_LT (w.value ("in", 1, "On"), 0.5f);
+    EXPECT_TRUE (w.in->selectedBands().none());
+    w.window->click (w.at (16500.0f, 6.0f));
+    EXPECT_EQ (juce::roundToInt (w.value ("in", 1, "Type")), highCut);
+
+    for (int b = 2; b < 5; ++b)
+        w.setBand ("in", b, bell, 200.0f * (float) b, -6.0f, 1.0f);
+    w.in->deselectAll();
+    w.window->click (w.at (3000.0f, 9.0f));
+    EXPECT_TRUE (w.ids (test::HostLog::begin).isEmpty());
+}
+
+TEST (FilterGraphWindow, ADoubleClickOnEmptyPlotAddsOneBellAndOnABandResetsIt)
+{
+    GraphWindow w;
+    w.window->doubleClick (w.at (1000.0f, 6.0f));
+    EXPECT_GE (w.value ("in", 0, "On"), 0.5f);
+    EXPECT_LT (w.value ("in", 1, "On"), 0.5f);
+    EXPECT_NEAR (w.value ("in", 0, "Gain"), 6.0f, 0.2f);
+
+    w.clock.advance (1.0);
+    w.window->doubleClick (w.in->handlePosition (0));
+    EXPECT_NEAR (w.value ("in", 0, "Gain"), 0.0f, 0.01f);
+}
+
+TEST (FilterGraphWindow, DraggingALowCutHandleSetsItsQWithinItsRangeAndSidewaysKeepsAnyQ)
+{
+    GraphWindow w;
+    w.setBand ("in", 0, lowCut, 100.0f, 0.0f, 1.0f);
+
+    w.window->drag (w.in->handlePosition (0), w.in->handlePosition (0).withY (-200.0f));
+    EXPECT_NEAR (w.value ("in", 0, "Q"), 7.94f, 0.01f);
+    const auto once = bandIds (0, { "Freq", "Gain", "Q" });
+    EXPECT_EQ (w.ids (test::HostLog::begin), once);
+    EXPECT_EQ (w.ids (test::HostLog::end), once);
+
+    w.window->drag (w.in->handlePosition (0), w.in->handlePosition (0).withY (600.0f));
+    EXPECT_NEAR (w.value ("in", 0, "Q"), 0.708f, 0.005f);
+
+    // A Q set in the band panel outside the handle's range survives a sideways move.
+    w.setBand ("in", 0, lowCut, 100.0f, 0.0f, 12.0f);
+    const auto p = w.in->handlePosition (0);
+    w.window->drag (p, p.translated (60.0f, 0.0f));
+    EXPECT_NEAR (w.value ("in", 0, "Q"), 12.0f, 0.01f);
+    EXPECT_GT (w.value ("in", 0, "Freq"), 150.0f);
+}
+
+TEST (FilterGraphWindow, ArrowKeysMoveTheSelectedBandByTheirStepsOneGesturePerParameter)
+{
+    GraphWindow w;
+    w.setBand ("in", 0, bell, 1000.0f, 0.0f, 1.0f);
+    w.in->selectBand (0, false);
+    w.in->grabKeyboardFocus();
+    test::RealWindow::pump (20);
+
+    struct Case { int key; juce::ModifierKeys mods; float ratio, db; } cases[] = {
+        { juce::KeyPress::rightKey, {}, std::exp2 (1.0f / 12.0f), 0.0f },
+        { juce::KeyPress::leftKey, juce::ModifierKeys::shiftModifier, std::exp2 (-1.0f / 48.0f), 0.0f },
+        { juce::KeyPress::upKey, {}, 1.0f, 0.5f },
+        { juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 1.0f, -0.1f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.key);
+        const float hz = w.value ("in", 0, "Freq"), db = w.value ("in", 0, "Gain");
+        w.log.clear();
+        EXPECT_TRUE (w.window->key (juce::KeyPress (c.key, c.mods, 0)));
+        EXPECT_NEAR (w.value ("in", 0, "Freq"), hz * c.ratio, hz * 0.002f);
+        EXPECT_NEAR (w.value ("in", 0, "Gain"), db + c.db, 0.006f);
+        EXPECT_EQ (w.ids (test::HostLog::begin), bandIds (0, { "Freq", "Gain", "Q" }));
+        EXPECT_EQ (w.ids (test::HostLog::end), bandIds (0, { "Freq", "Gain", "Q" }));
+    }
+}
+
+TEST (FilterGraphWindow, DeleteBypassesThenSwitchesOffEverySelectedBandAndThePanelGoes)
+{
+    GraphWindow w;
+    w.setBand ("in", 1, bell, 500.0f, 3.0f, 1.0f);
+    w.setBand ("in", 3, bell, 4000.0f, -3.0f, 1.0f, 1, true);
+    w.in->grabKeyboardFocus();
+    test::RealWindow::pump (20);
+    EXPECT_TRUE (w.window->key (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a')));
+    EXPECT_EQ (w.in->selectedCount(), 2);
+
+    EXPECT_TRUE (w.window->key (juce::KeyPress (juce::KeyPress::deleteKey)));
+    juce::StringArray order;
+    order.addArray (bandIds (1, { "Byp", "On" }));
+    order.addArray (bandIds (3, { "Byp", "On" }));
+    EXPECT_EQ (w.ids (test::HostLog::begin), order);
+    for (const int b : { 1, 3 })
+    {
+        EXPECT_LT (w.value ("in", b, "On"), 0.5f);
+        EXPECT_LT (w.value ("in", b, "Byp"), 0.5f);
+    }
+    EXPECT_TRUE (w.in->selectedBands().none());
+}
+
+TEST (FilterGraphWindow, ABandCopiedInTheInputGraphPastesIntoTheOutputGraph)
+{
+    GraphWindow w;
+    w.setBand ("in", 2, highCut, 8000.0f, 0.0f, 2.5f, 6, true);
+    w.window->rightClick (w.in->handlePosition (2));
+    test::RealWindow::pump (50);
+    w.choose ("Copy band");
+
+    w.window->rightClick ({ 480.0f, outTop + 100.0f });
+    test::RealWindow::pump (50);
+    w.choose ("Paste band");
+
+    EXPECT_EQ (juce::roundToInt (w.value ("out", 0, "Type")), highCut);
+    EXPECT_NEAR (w.value ("out", 0, "Freq"), 8000.0f, 1.0f);
+    EXPECT_NEAR (w.value ("out", 0, "Q"), 2.5f, 0.001f);
+    EXPECT_EQ (juce::roundToInt (w.value ("out", 0, "Slope")), 6);
+    EXPECT_GE (w.value ("out", 0, "Byp"), 0.5f);
+    EXPECT_GE (w.value ("out", 0, "On"), 0.5f);
+    EXPECT_EQ (w.out->selectedBands(), BandSet (1));
+}
+
+TEST (FilterGraphWindow, GesturesOpenedByAMoveAreAllEndedWhenTheSelectionShrinksOrTheGraphHides)
+{
+    for (const bool hide : { false, true })
+    {
+        SCOPED_TRACE (hide ? "hidden" : "band switched off");
+        GraphWindow w;
+        w.setBand ("in", 0, bell, 300.0f, 0.0f, 1.0f);
+        w.setBand ("in", 1, bell, 3000.0f, 0.0f, 1.0f);
+        w.in->selectBand (0, false);
+        w.in->selectBand (1, true);
+
+        const auto from = w.in->handlePosition (0);
+        w.window->press (from);
+        w.window->moveTo (from.translated (20.0f, -20.0f));
+        if (hide)
+        {
+            w.in->setVisible (false);
+        }
+        else
+        {
+            w.param ("in", 1, "On").setValueNotifyingHost (0.0f);
+            w.frame();
+        }
+        w.window->moveTo (from.translated (40.0f, -30.0f));
+        w.window->release (from.translated (40.0f, -30.0f));
+
+        auto begins = w.ids (test::HostLog::begin), ends = w.ids (test::HostLog::end);
+        begins.sort (false);
+        ends.sort (false);
+        EXPECT_EQ (begins.size(), 6);
+        EXPECT_EQ (begins, ends);
+    }
+}
+
+TEST (FilterGraphWindow, TheWheelStepsACutsSlopeAndScalesABellsQ)
+{
+    GraphWindow w;
+    w.setBand ("in", 0, lowCut, 60.0f, 0.0f, 1.0f, 3);
+    w.setBand ("in", 1, bell, 1000.0f, 4.0f, 1.0f);
+    w.window->wheel (w.in->handlePosition (0), test::wheelBy (0.25f));
+    EXPECT_EQ (juce::roundToInt (w.value ("in", 0, "Slope")), 4);
+    w.clock.advance (1.0);
+    w.window->wheel (w.in->handlePosition (1), test::wheelBy (0.2f));
+    EXPECT_NEAR (w.value ("in", 1, "Q"), std::exp (1.5f * 0.2f), 0.01f);
+}
+
+TEST (FilterGraphWindow, ThePanelsPreviousButtonSelectsTheNeighbourAfterItsClick)
+{
+    GraphWindow w;
+    w.setBand ("in", 0, bell, 300.0f, 0.0f, 1.0f);
+    w.setBand ("in", 3, bell, 3000.0f, 0.0f, 1.0f);
+    w.in->selectBand (0, false);
+    auto* panel = w.in->getBandPanel();
+    ASSERT_NE (panel, nullptr);
+    w.window->click (w.in->getLocalPoint (&panel->previousButton, panel->previousButton.getLocalBounds().getCentre()).toFloat());
+    test::RealWindow::pump (20);
+    EXPECT_EQ (w.in->selectedBands(), BandSet (1 << 3));
+
+    panel = w.in->getBandPanel();
+    ASSERT_NE (panel, nullptr);
+    w.window->click (w.in->getLocalPoint (&panel->deleteButton, panel->deleteButton.getLocalBounds().getCentre()).toFloat());
+    test::RealWindow::pump (20);
+    EXPECT_LT (w.value ("in", 3, "On"), 0.5f);
+    EXPECT_TRUE (w.in->getBandPanel() == nullptr || ! w.in->getBandPanel()->isVisible());
+}
+
+TEST (FilterGraphWindow, ThePanelFollowsHostAutomationOfTheBandsType)
+{
+    GraphWindow w;
+    w.setBand ("in", 2, bell, 1000.0f, 3.0f, 1.0f);
+    w.in->selectBand (2, false);
+    auto* panel = w.in->getBandPanel();
+    ASSERT_NE (panel, nullptr);
+    const int bellWidth = panel->getWidth();
+    EXPECT_TRUE (panel->gainField->isVisible());
+
+    auto& type = w.param ("in", 2, "Type");
+    type.setValueNotifyingHost (type.convertTo0to1 ((float) highCut));
+    test::RealWindow::pump (20);
+    EXPECT_FALSE (panel->gainField->isVisible());
+    EXPECT_TRUE (panel->slopeSelector->isVisible());
+    EXPECT_EQ (panel->getWidth() - bellWidth, panel->slopeSelector->getIdealWidth() - BandPanel::textWidth ("-18.0 dB"));
+
+    // A band switched off by the host loses its selection on the next frame.
+    w.param ("in", 2, "On").setValueNotifyingHost (0.0f);
+    w.frame();
+    EXPECT_TRUE (w.in->selectedBands().none());
+    EXPECT_FALSE (panel->isVisible());
+}
+
+TEST (FilterGraphWindow, AGraphWithoutAPlotTakesEventsAndWritesNothing)
+{
+    GraphWindow w;
+    w.setBand ("in", 0, bell, 1000.0f, 3.0f, 1.0f);
+    w.in->setSize (10, 40);
+    for (const auto& p : { juce::Point<float> (6.0f, 32.0f), { 5.0f, 20.0f } })
+    {
+        w.window->click (p);
+        w.window->doubleClick (p);
+        w.window->drag (p, p.translated (30.0f, -30.0f));
+        w.window->wheel (p, test::wheelBy (0.5f));
+    }
+    w.in->mouseMagnify (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0, 0, 0, 0, 0,
+                                           w.in.get(), w.in.get(), juce::Time(), {}, juce::Time(), 1, false), 2.0f);
+    EXPECT_TRUE (w.log.values().empty());
+    EXPECT_TRUE (std::isfinite (w.in->view.freqLoHz) && std::isfinite (w.in->view.freqHiHz));
+    const auto image = w.in->createComponentSnapshot (w.in->getLocalBounds());
+    EXPECT_EQ (image.getWidth(), 10);
+}
+
+TEST (FilterGraphWindow, APinchZoomsTheFrequencyAxisAroundThePointer)
+{
+    GraphWindow w;
+    const auto p = w.at (1000.0f, 0.0f);
+    w.in->mouseMagnify (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, {}, 0, 0, 0, 0, 0,
+                                           w.in.get(), w.in.get(), juce::Time(), p, juce::Time(), 1, false), 2.0f);
+    EXPECT_NEAR (std::log2 (w.in->view.freqHiHz / w.in->view.freqLoHz), std::log2 (1000.0f) / 2.0f, 0.01f);
+    EXPECT_NEAR (w.at (1000.0f, 0.0f).x, p.x, 0.5f);
+    EXPECT_TRUE (w.in->view.isZoomed());
+}
+
+} // namespace
+} // namespace quorvel::ui

@@ -1,0 +1,445 @@
+#include "ui/graph/FilterGraph.h"
+
+#include "engine/ParameterLayout.h"
+#include "ui/Clock.h"
+#include "ui/DrawingHelpers.h"
+#include "ui/Fonts.h"
+#include "ui/Palette.h"
+#include "ui/ParameterGesture.h"
+#include "ui/PlotDrawing.h"
+#include "ui/graph/BandPanel.h"
+#include "ui/graph/BandText.h"
+
+#include <cmath>
+
+namespace quorvel::ui
+{
+
+std::optional<BandClipboard>& bandClipboard()
+{
+    static std::optional<BandClipboard> clipboard;
+    return clipboard;
+}
+
+FilterGraph::FilterGraph (juce::AudioProcessorValueTreeState& tree, const char* sidePrefix, juce::Colour accent,
+                          quorvel::ScopeTap& captureTap)
+    : colour (accent), tap (captureTap), apvts (tree), prefix (sidePrefix)
+{
+    analyser.speed = 1;
+    analyser.resolution = 2;
+    for (int i = 0; i < 5; ++i)
+    {
+        const auto find = [&] (const char* suffix) { return tree.getParameter (makeBandParamId (prefix, i, suffix)); };
+        bands[(size_t) i] = { find ("Type"), find ("Freq"), find ("Gain"), find ("Q"), find ("Slope"), find ("On"), find ("Byp") };
+    }
+    eqOnParam = tree.getParameter (eqOnParamId (prefix));
+
+    legend.push_back ({ "Pre", palette().fieldText.withAlpha ((juce::uint8) 0x2E), true, {} });
+    legend.push_back ({ "Post", palette().fieldText.withAlpha ((juce::uint8) 0x73), true, {} });
+
+    setWantsKeyboardFocus (true);
+    setOpaque (true);
+    setMouseClickGrabsKeyboardFocus (true);
+}
+
+FilterGraph::~FilterGraph()
+{
+    frameClock.reset();
+    endDragGestures();
+    bandPanel.reset();
+}
+
+//==============================================================================
+juce::Rectangle<float> FilterGraph::plotArea() const noexcept { return geometry().plot; }
+juce::Rectangle<float> FilterGraph::frequencyStrip() const noexcept { return geometry().frequencyStrip(); }
+
+GraphGeometry FilterGraph::geometry() const noexcept
+{
+    return { (float) getWidth(), (float) getHeight(), view };
+}
+
+EqBandSettings FilterGraph::bandValues (int band) const
+{
+    const auto& p = bands[(size_t) band];
+    return { juce::roundToInt (readParamValue (p.type)), readParamValue (p.freq), readParamValue (p.gain),
+             readParamValue (p.q), juce::roundToInt (readParamValue (p.slope)) };
+}
+
+bool FilterGraph::isBandOn (int band) const { return readParamValue (bands[(size_t) band].on) >= 0.5f; }
+bool FilterGraph::isBandBypassed (int band) const { return readParamValue (bands[(size_t) band].byp) >= 0.5f; }
+bool FilterGraph::isActive (int band) const { return isBandOn (band); }
+
+BandSet FilterGraph::activeBands() const
+{
+    BandSet s;
+    for (int i = 0; i < 5; ++i)
+        s.set ((size_t) i, isActive (i));
+    return s;
+}
+
+int FilterGraph::selectedCount() const noexcept { return (int) selection.count(); }
+
+int FilterGraph::singleSelectedBand() const
+{
+    if (selection.count() != 1)
+        return -1;
+    for (int i = 0; i < 5; ++i)
+        if (selection[(size_t) i])
+            return isActive (i) ? i : -1;
+    return -1;
+}
+
+juce::Point<float> FilterGraph::handlePosition (int band) const
+{
+    const auto g = geometry();
+    const auto b = bandValues (band);
+    return { g.xFor (b.frequency), juce::jlimit (g.plot.getY(), g.plotBottom(), g.yFor (handleValueDb (b))) };
+}
+
+void FilterGraph::refreshResponse()
+{
+    // Designs are made again only when one of the normalised values they come from moved.
+    std::array<float, 35> key {};
+    for (int i = 0; i < 5; ++i)
+    {
+        const auto& p = bands[(size_t) i];
+        const juce::RangedAudioParameter* all[] = { p.type, p.freq, p.gain, p.q, p.slope, p.on, p.byp };
+        for (int k = 0; k < 7; ++k)
+            key[(size_t) (7 * i + k)] = all[k] != nullptr ? all[k]->getValue() : 0.0f;
+    }
+    if (responseKnown && key == responseKey)
+        return;
+    responseKey = key;
+    responseKnown = true;
+    for (int i = 0; i < 5; ++i)
+        response.setBand (i, bandValues (i), isActive (i) && ! isBandBypassed (i));
+}
+
+float FilterGraph::responseAt (float hz)
+{
+    refreshResponse();
+    return response.totalDb (responsePoint (BandResponse::sampleRate, hz));
+}
+
+const std::vector<float>& FilterGraph::responseCurve()
+{
+    refreshResponse();
+    columns.update (geometry());
+    columnTotal.resize (columns.points.size());
+    for (size_t i = 0; i < columns.points.size(); ++i)
+        columnTotal[i] = response.totalDb (columns.points[i]);
+    return columnTotal;
+}
+
+double FilterGraph::nowMs() const { return clockSeconds() * 1000.0; }
+
+void FilterGraph::resetView()
+{
+    view.reset();
+}
+
+//==============================================================================
+void FilterGraph::onFrame (double)
+{
+    inputScratch.clear();
+    outputScratch.clear();
+    tap.drain (inputScratch, outputScratch, nullptr);
+    analyser.push (inputScratch, outputScratch, tap.sampleRate.load());
+
+    std::vector<float>& snapshot = frameSnapshot;
+    snapshot.clear();
+    for (const auto& p : bands)
+        for (const auto* param : { p.type, p.freq, p.gain, p.q, p.slope, p.on })
+            snapshot.push_back (param != nullptr ? param->getValue() : 0.0f);
+    snapshot.push_back (eqOnParam != nullptr ? eqOnParam->getValue() : 0.0f);
+    if (snapshot != paramSnapshot)
+    {
+        paramSnapshot = snapshot;
+        selection &= activeBands();
+        syncBandPanel();
+    }
+
+    if (panelAnimating)
+        animateBandPanel();
+    repaint();
+}
+
+void FilterGraph::visibilityChanged()
+{
+    if (isVisible())
+    {
+        inputScratch.clear();
+        outputScratch.clear();
+        tap.drain (inputScratch, outputScratch, nullptr);
+        analyser.reset();
+        frameClock.reset();
+        frameClock = std::make_unique<FrameClock> (*this, [this] (double t) { onFrame (t); });
+    }
+    else
+    {
+        frameClock.reset();
+        // A hidden graph may never see the mouse-up of a move it was in.
+        endDragGestures();
+        dragMode = DragMode::none;
+        selection.reset();
+        syncBandPanel();
+        repaint();
+    }
+}
+
+void FilterGraph::resized()
+{
+    placeBandPanel();
+}
+
+//==============================================================================
+void FilterGraph::paint (juce::Graphics& g)
+{
+    refreshResponse();
+    const auto& pal = palette();
+    const auto geo = geometry();
+    const auto plot = geo.plot;
+    const auto graphColour = displayColourFor (*this, colour);
+    const float w = (float) getWidth(), h = (float) getHeight();
+
+    g.fillAll (pal.fieldBackground);
+    drawDecibelGrid (g, plot, view, true);
+    drawFrequencyGrid (g, plot.withHeight (plot.getHeight() + 16.0f), view);
+
+    columns.update (geo);
+    paintSpectra (g, geo);
+
+    drawLegendRow (g, *this, { 6.0f, 8.0f, plot.getWidth(), juce::jmax (h - 16.0f, 0.0f) }, legend);
+    const auto& last = legend.back().bounds;
+    viewChipBounds = drawChipRow (g, { last.getRight() + 12.0f, last.getY() }, "View", true);
+
+    const bool eqOff = readParamValue (eqOnParam) < 0.5f && eqOnParam != nullptr;
+    if (eqOff)
+    {
+        g.setColour (pal.fieldTextFaint);
+        g.setFont (makeCaptionFont());
+        g.drawText ("EQ OFF", juce::Rectangle<float> (6.0f, 56.0f, plot.getWidth(), 16.0f), juce::Justification::centred, false);
+        g.beginTransparencyLayer (0.55f);
+    }
+
+    if (activeBands().none())
+    {
+        g.setColour (pal.fieldTextFaint);
+        g.setFont (makeFont (8.5f, 1, 0.14f));
+        g.drawText ("CLICK TO ADD A BAND, OR DRAW ONE",
+                    juce::Rectangle<float> (6.0f, 32.0f + 0.25f * plot.getHeight(), plot.getWidth(),
+                                            juce::jmin (juce::jmax (0.75f * plot.getHeight(), 0.0f), 20.0f)),
+                    juce::Justification::centred, false);
+    }
+
+    paintCurves (g, geo, graphColour);
+    paintHandles (g, geo, graphColour);
+
+    if (eqOff)
+        g.endTransparencyLayer();
+
+    if (dragMode == DragMode::marquee && marquee.getWidth() > 0.0f && marquee.getHeight() > 0.0f)
+    {
+        g.setColour (graphColour.withAlpha ((juce::uint8) 0x14));
+        g.fillRect (marquee);
+        g.setColour (graphColour.withAlpha ((juce::uint8) 0x99));
+        g.drawRect (marquee, 1.0f);
+    }
+
+    paintCrosshair (g, geo);
+
+    if (view.isZoomed())
+        drawResetZoomChip (g, plot.withHeight (plot.getHeight() + 16.0f));
+    juce::ignoreUnused (w);
+}
+
+void FilterGraph::paintSpectra (juce::Graphics& g, const GraphGeometry& geo)
+{
+    const bool showPre = legend[0].on, showPost = legend[1].on;
+    if (! analyser.hasSignal || ! (showPre || showPost))
+        return;
+
+    const auto plot = geo.plot;
+    const auto yOf = [&] (float level) { return plot.getY() + plot.getHeight() * -juce::jlimit (-90.0f, 0.0f, level) / 90.0f; };
+    prePath.clear();
+    postPath.clear();
+    prePath.startNewSubPath (plot.getX(), plot.getBottom());
+    for (size_t i = 0; i < columns.hz.size(); ++i)
+    {
+        const float x = plot.getX() + (float) i;
+        if (showPre)
+            prePath.lineTo (x, yOf (analyser.levelAt (analyser.inputSpectrum, columns.hz[i])));
+        if (showPost)
+        {
+            const float y = yOf (analyser.levelAt (analyser.outputSpectrum, columns.hz[i]));
+            if (i == 0)
+                postPath.startNewSubPath (x, y);
+            else
+                postPath.lineTo (x, y);
+        }
+    }
+    const auto& fieldText = palette().fieldText;
+    if (showPre)
+    {
+        prePath.lineTo (plot.getRight(), plot.getBottom());
+        prePath.closeSubPath();
+        g.setColour (fieldText.withAlpha (0.07f));
+        g.fillPath (prePath);
+    }
+    if (showPost)
+    {
+        g.setColour (fieldText.withAlpha (0.28f));
+        g.strokePath (postPath, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    }
+}
+
+void FilterGraph::paintCurves (juce::Graphics& g, const GraphGeometry& geo, juce::Colour graphColour)
+{
+    const auto plot = geo.plot;
+    const float x0 = plot.getX(), zeroY = geo.yFor (0.0f);
+    const size_t n = columns.points.size();
+    const juce::Rectangle<int> clip (6, 32, juce::roundToInt (plot.getWidth()), juce::roundToInt (plot.getHeight()));
+
+    responseCurve();
+
+    // The focused band's own area.
+    const int focused = hoverBand >= 0 ? hoverBand : (selection.count() == 1 ? singleSelectedBand() : -1);
+    if (focused >= 0 && isActive (focused))
+    {
+        focusPath.clear();
+        focusPath.startNewSubPath (x0, zeroY);
+        for (size_t i = 0; i < n; ++i)
+            focusPath.lineTo (x0 + (float) i, geo.yFor (response.bandDb (focused, columns.points[i])));
+        focusPath.lineTo (x0 + (float) (n - 1), zeroY);
+        focusPath.closeSubPath();
+        juce::Graphics::ScopedSaveState save (g);
+        g.reduceClipRegion (clip);
+        g.setColour (graphColour.withAlpha (0.06f));
+        g.fillPath (focusPath);
+    }
+
+    curvePath.clear();
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float x = x0 + (float) i, y = geo.yFor (columnTotal[i]);
+        if (i == 0)
+            curvePath.startNewSubPath (x, y);
+        else
+            curvePath.lineTo (x, y);
+    }
+    areaPath = curvePath;
+    areaPath.lineTo (plot.getRight(), zeroY);
+    areaPath.lineTo (x0, zeroY);
+    areaPath.closeSubPath();
+    {
+        juce::Graphics::ScopedSaveState save (g);
+        g.reduceClipRegion (clip);
+        g.setColour (graphColour.withAlpha (0.07f));
+        g.fillPath (areaPath);
+        g.setColour (graphColour);
+        g.strokePath (curvePath, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
+
+    // What a click here would add, on top of the total.
+    if (hoverPoint && hoverBand < 0 && dragMode == DragMode::none && ! geo.frequencyStrip().contains (*hoverPoint)
+        && ! (bandPanel != nullptr && bandPanel->isVisible() && bandPanel->getBounds().toFloat().contains (*hoverPoint)))
+    {
+        BiquadSection sections[8];
+        const int count = designEqBand (bandForPoint (*hoverPoint), BandResponse::sampleRate, sections);
+        previewPath.clear();
+        for (size_t i = 0; i < n; ++i)
+        {
+            const float x = x0 + (float) i;
+            const float y = geo.yFor (cascadeResponseDb (sections, count, columns.points[i]) + columnTotal[i]);
+            if (i == 0)
+                previewPath.startNewSubPath (x, y);
+            else
+                previewPath.lineTo (x, y);
+        }
+        juce::Graphics::ScopedSaveState save (g);
+        g.reduceClipRegion (clip);
+        g.setColour (graphColour.withAlpha (0.35f));
+        const juce::PathStrokeType stroke (1.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+        if (selection.any())
+        {
+            const float dashes[] = { 4.0f, 4.0f };
+            juce::Path dashed;
+            stroke.createDashedStroke (dashed, previewPath, dashes, 2);
+            g.fillPath (dashed);
+        }
+        else
+        {
+            g.strokePath (previewPath, stroke);
+        }
+    }
+}
+
+void FilterGraph::paintHandles (juce::Graphics& g, const GraphGeometry& geo, juce::Colour graphColour)
+{
+    const auto& pal = palette();
+    for (int i = 0; i < 5; ++i)
+    {
+        if (! isActive (i))
+            continue;
+        const auto p = handlePosition (i);
+        const bool selected = selection[(size_t) i], hovered = hoverBand == i;
+        if (selected)
+        {
+            g.setColour (graphColour.withAlpha (0.22f));
+            g.fillEllipse (p.x - 12.0f, p.y - 12.0f, 24.0f, 24.0f);
+            g.setColour (graphColour);
+            g.drawEllipse (p.x - 10.0f, p.y - 10.0f, 20.0f, 20.0f, 1.2f);
+        }
+        const float size = selected || hovered ? 14.0f : 12.0f;
+        const juce::Rectangle<float> box (p.x - size / 2.0f, p.y - size / 2.0f, size, size);
+        const auto c = hovered ? graphColour.interpolatedWith (pal.textPrimary, 0.175f) : graphColour;
+        BandPanel::drawBadge (g, box, i + 1, c, isBandBypassed (i), 1.0f);
+
+        if (hovered || (selected && dragMode == DragMode::moveBands))
+            paintValueLabel (g, geo, i, p);
+    }
+}
+
+void FilterGraph::paintValueLabel (juce::Graphics& g, const GraphGeometry& geo, int band, juce::Point<float> handle)
+{
+    const auto& pal = palette();
+    const auto b = bandValues (band);
+    const auto text = bandLabelText (b.frequency, b.gainDb, isCutType (b.type));
+    const auto font = makeFont (11.0f, 0, 0.0f);
+    const auto plot = geo.plot;
+    const float bw = juce::jmin (plot.getWidth(), font.getStringWidthFloat (text) + 12.0f);
+    const float bh = juce::jmin (plot.getHeight(), 18.0f);
+    const float x = juce::jlimit (6.0f, 6.0f + juce::jmax (plot.getWidth() - bw, 0.0f), handle.x - bw / 2.0f);
+    float y = handle.y - 31.0f;
+    if (y < 32.0f)
+        y = 32.0f;
+    y = juce::jmin (y, 32.0f + juce::jmax (plot.getHeight() - 18.0f, 0.0f));
+    const juce::Rectangle<float> box (x, y, bw, bh);
+    g.setColour (pal.chipFill);
+    g.fillRoundedRectangle (box, 3.0f);
+    g.setColour (pal.chipOutline);
+    g.drawRoundedRectangle (box.reduced (0.5f), 3.0f, 1.0f);
+    g.setColour (pal.fieldText);
+    g.setFont (font);
+    g.drawText (text, box, juce::Justification::centred, false);
+}
+
+void FilterGraph::paintCrosshair (juce::Graphics& g, const GraphGeometry& geo)
+{
+    if (! hoverPoint || hoverBand >= 0 || dragMode == DragMode::moveBands)
+        return;
+    const auto& pal = palette();
+    const auto plot = geo.plot;
+    g.setColour (pal.fieldText.withAlpha ((juce::uint8) 0x1F));
+    g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (hoverPoint->x), 32.0f, 1.0f, plot.getHeight()));
+
+    const juce::Rectangle<float> readout (38.0f, plot.getBottom() - 18.0f, 220.0f, 14.0f);
+    if (bandPanel != nullptr && bandPanel->isVisible() && bandPanel->getBounds().toFloat().intersects (readout))
+        return;
+    g.setColour (pal.fieldTextMuted);
+    g.setFont (makeFont (9.5f, 0, 0.0f));
+    g.drawText (crosshairText (geo.frequencyAt (hoverPoint->x), geo.dbAt (hoverPoint->y)), readout,
+                juce::Justification::centredLeft, false);
+}
+
+} // namespace quorvel::ui

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "engine/dsp/EqBandDesign.h"
+#include "engine/dsp/ScopeTap.h"
+#include "ui/FrameClock.h"
+#include "ui/WheelStep.h"
+#include "ui/graph/BandEditMaths.h"
+#include "ui/graph/BandResponse.h"
+#include "ui/graph/GraphGeometry.h"
+#include "ui/graph/LegendChip.h"
+#include "ui/graph/SpectrumAnalyser.h"
+#include "ui/graph/ViewRange.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quorvel::ui
+{
+
+class BandPanel;
+
+/** A band copied from a graph, as any graph of the process pastes it. */
+struct BandClipboard
+{
+    EqBandSettings band;
+    bool bypassed = false;
+};
+
+/** The process-wide band clipboard, empty at start. Message thread. */
+std::optional<BandClipboard>& bandClipboard();
+
+/** The interactive curve editor of one five-band equaliser: the spectra before and after it, the
+    bands' summed response, one handle per active band, and the band panel of the single selected
+    band. Every edit reaches the host as gestures. Message thread only. */
+class FilterGraph : public juce::Component
+{
+public:
+    FilterGraph (juce::AudioProcessorValueTreeState& tree, const char* prefix, juce::Colour colour, quorvel::ScopeTap& tap);
+    ~FilterGraph() override;
+
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void mouseMagnify (const juce::MouseEvent&, float scale) override;
+    void visibilityChanged() override;
+    void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void resized() override;
+
+    /** The per-frame step: drains the capture ring into the analyser, notices parameter changes,
+        advances the panel slide and repaints. */
+    void onFrame (double seconds);
+
+    juce::Rectangle<float> plotArea() const noexcept;
+    juce::Rectangle<float> frequencyStrip() const noexcept;
+    /** The plot and its axes at the current size and view. */
+    GraphGeometry geometry() const noexcept;
+
+    EqBandSettings bandValues (int band) const;
+    bool isBandOn (int band) const;
+    bool isBandBypassed (int band) const;
+    int selectedCount() const noexcept;
+    /** The band when exactly one is selected and it is active, else -1. */
+    int singleSelectedBand() const;
+    BandSet selectedBands() const noexcept { return selection; }
+    /** (x of the frequency, y of the handle value clamped to the plot's height); x is not clamped. */
+    juce::Point<float> handlePosition (int band) const;
+    /** The summed response in dB at 48 kHz of the active bands that are not bypassed. */
+    float responseAt (float hz);
+    /** responseAt for every pixel column of the plot (x = plot x + i), from designs and column
+        frequencies kept between frames; what paint draws. */
+    const std::vector<float>& responseCurve();
+
+    int hitTestBand (juce::Point<float> p) const;
+    /** The band a click at p adds. */
+    EqBandSettings bandForPoint (juce::Point<float> p) const;
+    /** Adds the band of bandForPoint in the first free slot; the band, or -1 when all five are active. */
+    int addBandAt (juce::Point<float> p);
+    void selectBand (int band, bool toggle);
+    void deselectAll();
+    void selectNeighbour (int direction);
+    void toggleBypass (int band);
+    void setType (int band, int type);
+    void setQ (int band, float q);
+    void cycleSlope (int band);
+    void nudgeGain (int band, float db);
+    void adjustQOrSlope (int band, float wheelDelta, int steps);
+    /** Bypasses, then switches the band off; the panel follows once the current event is handled. */
+    void removePoint (int band);
+    void pasteBand();
+    bool isNearCurve (juce::Point<float> p);
+
+    /** The band panel on screen, or null. */
+    BandPanel* getBandPanel() const noexcept { return bandPanel.get(); }
+    bool isDragging() const noexcept { return dragMode != DragMode::none; }
+
+    ViewRange view { -18.0f, 18.0f, 6.0f, -36.0f, 36.0f, 20.0f, 20000.0f, -18.0f, 18.0f };
+    std::vector<LegendChip> legend;
+    SpectrumAnalyser analyser;
+
+private:
+    enum class DragMode { none, moveBands, marqueePending, marquee, axisDrag };
+
+    struct BandParams
+    {
+        juce::RangedAudioParameter* type = nullptr;
+        juce::RangedAudioParameter* freq = nullptr;
+        juce::RangedAudioParameter* gain = nullptr;
+        juce::RangedAudioParameter* q = nullptr;
+        juce::RangedAudioParameter* slope = nullptr;
+        juce::RangedAudioParameter* on = nullptr;
+        juce::RangedAudioParameter* byp = nullptr;
+    };
+
+    bool isActive (int band) const;
+    BandSet activeBands() const;
+    void refreshResponse();
+    void resetView();
+    void beginDragGestures();
+    void dragSelection (float octaves, float db, bool frequencyOnly);
+    void endDragGestures();
+    void syncBandPanel();
+    void animateBandPanel();
+    void placeBandPanel();
+    void showPointMenu (int band);
+    void showBackgroundMenu();
+    void selectAllActive();
+    double nowMs() const;
+
+    void paintSpectra (juce::Graphics&, const GraphGeometry&);
+    void paintCurves (juce::Graphics&, const GraphGeometry&, juce::Colour);
+    void paintHandles (juce::Graphics&, const GraphGeometry&, juce::Colour);
+    void paintValueLabel (juce::Graphics&, const GraphGeometry&, int band, juce::Point<float> handle);
+    void paintCrosshair (juce::Graphics&, const GraphGeometry&);
+
+    juce::Colour colour;
+    quorvel::ScopeTap& tap;
+    std::vector<float> inputScratch, outputScratch;
+    std::array<BandParams, 5> bands;
+    juce::RangedAudioParameter* eqOnParam = nullptr;
+    std::vector<float> paramSnapshot;
+    BandSet selection, marqueeBase;
+    // The bands whose Freq, Gain and Q gestures a move holds open; they are the ones ended.
+    BandSet gestureBands;
+    std::array<DragStart, 5> dragStart;
+    DragMode dragMode = DragMode::none;
+    juce::ModifierKeys downMods;
+    int pressedBand = -1;
+    bool movedSinceDown = false;
+    bool hadSelectionAtDown = false;
+    float axisAnchorHz = 1000.0f;
+    juce::Point<float> downPoint, lastMouse, dragAccumulator;
+    juce::Rectangle<float> marquee;
+    int hoverBand = -1;
+    std::optional<juce::Point<float>> hoverPoint;
+    int lastAddedBand = -1;
+    double lastAddMs = 0.0;
+    WheelState wheelState;
+    juce::AudioProcessorValueTreeState& apvts;
+    const char* prefix;
+    std::unique_ptr<BandPanel> bandPanel;
+    int panelBand = -1;
+    float panelFromX = 0.0f, panelToX = 0.0f;
+    double panelAnimStartMs = 0.0;
+    bool panelAnimating = false;
+    juce::Rectangle<float> viewChipBounds;
+
+    // Designs and column frequencies kept between frames; the normalised values they were made from.
+    BandResponse response;
+    ColumnFrequencies columns;
+    std::array<float, 35> responseKey {};
+    bool responseKnown = false;
+    std::vector<float> columnTotal, frameSnapshot;
+    juce::Path prePath, postPath, curvePath, areaPath, focusPath, previewPath;
+
+    std::unique_ptr<FrameClock> frameClock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterGraph)
+};
+
+} // namespace quorvel::ui
