@@ -1,5 +1,6 @@
 #include "Bench.h"
 
+#include "engine/QuorvelProcessor.h"
 #include "engine/dsp/HalfBandOversampler.h"
 #include "engine/dsp/SaturationModule.h"
 
@@ -25,19 +26,22 @@ const Setting settings[] = {
 
 std::string rateLabel (double rate) { return juce::String (rate / 1000.0, 1).toStdString() + " kHz"; }
 
+// The processor only lends its parameter tree, so that the module sees the values as the parameters
+// hold them; the module runs alone.
 struct Fixture
 {
     Fixture (const Setting& s, double rate, int channels)
     {
-        quorvel::SaturationModule::Settings settings;
-        settings.type = (float) s.type;
-        settings.drive = s.driveDb;
-        settings.character = s.character;
-        settings.tone = s.toneDb;
-        module.setSettings (settings);
+        auto& parameters = owner.getParameterTree();
+        bench::setParameter (parameters, "satType", (float) s.type);
+        bench::setParameter (parameters, "satDrive", s.driveDb);
+        bench::setParameter (parameters, "satCharacter", s.character);
+        bench::setParameter (parameters, "satTone", s.toneDb);
+        module.setSettings (bench::readSettings (parameters).sound.chain.saturation);
         module.prepare ({ rate, (juce::uint32) blockSize, (juce::uint32) channels });
     }
 
+    QuorvelProcessor owner;
     quorvel::SaturationModule module;
 };
 
