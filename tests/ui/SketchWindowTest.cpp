@@ -155,29 +155,21 @@ TEST (SketchWindow, WhileDrawingThePreviewShowsTheFittedResponseAndGlidesToTheNe
     const auto path = risingStroke (w);
     stroke (w, path, false);
 
-    const auto targetFor = [&] (const std::vector<float>& seen)
-    {
-        return test::pumpUntil ([&]
-                                {
-                                    w.frame();
-                                    return ! w.in->sketchTarget().empty() && w.in->sketchTarget() != seen;
-                                },
-                                10000);
-    };
-    ASSERT_TRUE (targetFor ({}));
-    const auto first = w.in->sketchTarget();
-    EXPECT_EQ (w.in->sketchPreview(), first); // the first answer shows at once
-
-    // The preview is the fitted bands' response by the engine's own function, to the bit.
+    // The frame clock may have sent part of the stroke first: wait for the answer to all of it, which is
+    // the fitted bands' response by the engine's own function, to the bit.
     const auto bands = fitSketch (w.in->sketchPoints());
     const auto geo = w.in->geometry();
-    for (const size_t c : { (size_t) 0, first.size() / 2, first.size() - 1 })
-    {
-        float sum = 0.0f;
+    std::vector<float> expected ((size_t) juce::roundToInt (geo.plot.getWidth()) + 1, 0.0f);
+    for (size_t c = 0; c < expected.size(); ++c)
         for (const auto& b : bands)
-            sum += bandResponseDb (b, 48000.0, geo.frequencyAt (geo.plot.getX() + (float) c));
-        EXPECT_EQ (first[c], sum);
-    }
+            expected[c] += bandResponseDb (b, 48000.0, geo.frequencyAt (geo.plot.getX() + (float) c));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  {
+                                      w.frame();
+                                      return w.in->sketchTarget() == expected;
+                                  },
+                                  10000));
+    const auto first = w.in->sketchTarget();
 
     // A bump added at 2 kHz gives a new answer, which the preview approaches with a 30 ms time constant.
     w.window->moveTo (w.at (2000.0f, 9.0f));
