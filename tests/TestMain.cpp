@@ -4,8 +4,18 @@
 
 #include <juce_events/juce_events.h>
 
+#if JUCE_LINUX
+ #include <dlfcn.h>
+#endif
+
 int main (int argc, char** argv)
 {
+#if JUCE_LINUX
+    // The framework opens libX11 at run time and closes it at exit, which leaves what the library still
+    // holds unreachable: the leak checker would report it as ours. Keep the library loaded for good.
+    dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
+#endif
+
     // Without an application object the framework installs no X error handler, and a bare X server
     // kills the process on its first window: pretend there is one.
     juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
