@@ -37,6 +37,8 @@ const Grid& grid()
 
 bool stopped (const FitStop& stop) { return stop && stop(); }
 
+bool isCut (int type) { return type == (int) EqPointType::lowCut || type == (int) EqPointType::highCut; }
+
 FitBand makeBand (int type, float logFreq, float gainDb, float logQ, int slope)
 {
     FitBand b;
@@ -155,7 +157,7 @@ void computeBandResponse (FitBand& band)
 
     band.logFreq = std::clamp (band.logFreq, lowestLog, highestLog);
     band.gainDb = std::clamp (band.gainDb, -18.0f, 18.0f);
-    if (band.type == (int) EqPointType::lowCut || band.type == (int) EqPointType::highCut)
+    if (isCut (band.type))
         band.logQ = 0.0f;
     else if (band.type == (int) EqPointType::bell)
         band.logQ = std::clamp (band.logQ, bellLo, bellHi);
@@ -201,7 +203,7 @@ bool refineBands (const SketchCurve& target, std::vector<FitBand>& bands, const 
         for (const int i : indices)
         {
             auto& band = bands[(size_t) i];
-            const bool cut = band.type == (int) EqPointType::lowCut || band.type == (int) EqPointType::highCut;
+            const bool cut = isCut (band.type);
             float* params[3] = { &band.logFreq, &band.gainDb, &band.logQ };
             for (int p = 0; p < (cut ? 1 : 3); ++p)
             {
@@ -308,8 +310,7 @@ std::vector<EqBandSettings> fitBands (const SketchCurve& target, const FitStop& 
     std::vector<EqBandSettings> out;
     for (const auto& b : set)
     {
-        const bool cut = b.type == (int) EqPointType::lowCut || b.type == (int) EqPointType::highCut;
-        if (cut || std::abs (b.gainDb) >= 0.3f)
+        if (isCut (b.type) || std::abs (b.gainDb) >= 0.3f)
             out.push_back ({ b.type, std::exp2 (b.logFreq), b.gainDb, std::exp2 (b.logQ), b.slope });
     }
     return out;
