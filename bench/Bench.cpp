@@ -115,6 +115,20 @@ double deviationDb (const std::string& name, const juce::AudioBuffer<float>& ren
     return 20.0 * std::log10 (std::max (peak, 1.0e-12));
 }
 
+double paintSeconds (juce::Component& component, float scale, int runs)
+{
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) component.getWidth() * scale),
+                       juce::roundToInt ((float) component.getHeight() * scale), true);
+    const auto paintOnce = [&]
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        component.paintEntireComponent (g, true);
+    };
+    paintOnce();
+    return medianSeconds (runs, paintOnce);
+}
+
 double bestOf (int runs, const std::function<double()>& measure)
 {
     double best = 0.0;

@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <string>
@@ -30,6 +31,10 @@ double timeCpu (const std::function<void()>& body);
 
 /** The median of runs timings of body, so that one preemption does not move the figure. */
 double medianSeconds (int runs, const std::function<void()>& body);
+
+/** The median time of one paint of the whole component at a display scale, after one paint that fills
+    the glyph caches. */
+double paintSeconds (juce::Component& component, float scale, int runs = 301);
 
 /** The highest of runs results of measure (real-time factors), so that a busy machine disturbs the figure less. */
 double bestOf (int runs, const std::function<double()>& measure);

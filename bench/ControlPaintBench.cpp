@@ -9,24 +9,6 @@
 #include "ui/ParamSlider.h"
 #include "ui/ValueField.h"
 
-namespace
-{
-/** Median time of one paint of the control at the given display scale. */
-double paintSeconds (juce::Component& control, float scale)
-{
-    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) control.getWidth() * scale),
-                       juce::roundToInt ((float) control.getHeight() * scale), true);
-    const auto paintOnce = [&]
-    {
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        control.paintEntireComponent (g, true);
-    };
-    paintOnce(); // fills the glyph caches
-    return bench::medianSeconds (301, paintOnce);
-}
-} // namespace
-
 QUORVEL_BENCHMARK ("Editor controls: one paint at 150 %")
 {
     using namespace quorvel::ui;
@@ -74,7 +56,7 @@ QUORVEL_BENCHMARK ("Editor controls: one paint at 150 %")
         for (const auto& [c, label] : controls)
         {
             c->setLookAndFeel (&lf);
-            reporter.duration (std::string (label) + ", " + name, paintSeconds (*c, 1.5f));
+            reporter.duration (std::string (label) + ", " + name, bench::paintSeconds (*c, 1.5f));
             c->setLookAndFeel (nullptr);
         }
     }

@@ -256,6 +256,44 @@ namespace
 
         juce::String::CharPointerType p;
     };
+    // UTF-8 as RFC 3629 has it: shortest forms only, no surrogates, nothing above U+10FFFF.
+    bool isStrictUtf8 (const char* text, size_t length)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*> (text);
+        const auto* end = p + length;
+        while (p < end)
+        {
+            const unsigned lead = *p++;
+            if (lead < 0x80)
+                continue;
+
+            int following = 0;
+            unsigned low = 0x80, high = 0xbf; // the range of the first continuation byte
+            if (lead >= 0xc2 && lead <= 0xdf)
+                following = 1;
+            else if (lead >= 0xe0 && lead <= 0xef)
+            {
+                following = 2;
+                low = lead == 0xe0 ? 0xa0 : 0x80;
+                high = lead == 0xed ? 0x9f : 0xbf;
+            }
+            else if (lead >= 0xf0 && lead <= 0xf4)
+            {
+                following = 3;
+                low = lead == 0xf0 ? 0x90 : 0x80;
+                high = lead == 0xf4 ? 0x8f : 0xbf;
+            }
+            else
+                return false;
+
+            if (end - p < following || *p < low || *p > high)
+                return false;
+            for (int i = 0; i < following; ++i, ++p)
+                if ((*p & 0xc0) != 0x80)
+                    return false;
+        }
+        return true;
+    }
 } // namespace
 
 bool isSafeStateText (const juce::String& text)
@@ -265,8 +303,9 @@ bool isSafeStateText (const juce::String& text)
         return false;
 
     // The framework steps over a broken UTF-8 sequence by its lead byte alone, which can carry both
-    // this scan and the parser past the end of the text.
-    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) bytes))
+    // this scan and the parser past the end of the text; and it reads an overlong form as one character
+    // but copies names by bytes, so a name could end inside one and be written out as broken UTF-8.
+    if (! isStrictUtf8 (text.toRawUTF8(), bytes))
         return false;
 
     return SafeTextScanner (text).scan();

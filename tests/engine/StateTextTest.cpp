@@ -56,6 +56,12 @@ TEST (StateText, AcceptsWhatValueTreesAreWrittenAsAndNothingThatNeedsMore)
         { "broken UTF-8 at the end", juce::String::fromUTF8 ("<Quorvel a=\"\xf0\"/>\xf0", -1), false },
         { "broken UTF-8 inside a value", juce::String::fromUTF8 ("<Quorvel a=\"\xe2\x82\"/>", -1), false },
         { "UTF-8 text in a value", juce::String::fromUTF8 ("<Quorvel a=\"\xe2\x82\xac\"/>", -1), true },
+        { "four-byte UTF-8 in a value", juce::String::fromUTF8 ("<Quorvel a=\"\xf0\x9f\x8e\xb5\"/>", -1), true },
+        // The parser would cut this name inside the overlong 'r' and write it back as broken UTF-8.
+        { "overlong UTF-8 in a name", juce::String::fromUTF8 ("<Quorvel><PAR\xc1\xb2 id=\"x\"/></Quorvel>", -1), false },
+        { "overlong UTF-8 of three bytes", juce::String::fromUTF8 ("<Quorvel a=\"\xe0\x81\xbf\"/>", -1), false },
+        { "UTF-8 of a surrogate", juce::String::fromUTF8 ("<Quorvel a=\"\xed\xa0\x80\"/>", -1), false },
+        { "UTF-8 beyond unicode", juce::String::fromUTF8 ("<Quorvel a=\"\xf4\x90\x80\x80\"/>", -1), false },
         { "nested as deep as allowed", nested ("a", quorvel::maxStateDepth), true },
         { "nested one level deeper", nested ("a", quorvel::maxStateDepth + 1), false },
     };

@@ -26,6 +26,9 @@ void expectView (const LevelViewSettings& view, int viewMode, double seconds, in
 
 TEST (LevelViewSettings, WithoutASettingsFileTheDefaultsStay)
 {
+    if (! TemporaryHome::supported())
+        GTEST_SKIP() << "the settings folder does not follow HOME here";
+
     const TemporaryHome home;
     expectView (LevelViewSettings::load(), 0, 4.0, 2, 1.0);
 }

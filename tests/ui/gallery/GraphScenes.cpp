@@ -35,8 +35,9 @@ void setBand (juce::AudioProcessorValueTreeState& tree, int band, const quorvel:
     set ("On", 1.0f);
 }
 
-/** Four seconds of drum hits before and after the EQ, a display frame at a time. */
-void feed (FilterGraph& graph, quorvel::ScopeTap& tap)
+} // namespace
+
+void feedGraph (FilterGraph& graph, quorvel::ScopeTap& tap)
 {
     juce::Random random (5);
     std::vector<float> before (frameSamples), after (frameSamples);
@@ -61,6 +62,9 @@ void feed (FilterGraph& graph, quorvel::ScopeTap& tap)
         graph.onFrame (t);
     }
 }
+
+namespace
+{
 
 void moveTo (FilterGraph& graph, juce::Point<float> p)
 {
@@ -130,7 +134,7 @@ int writeGraphScenes (juce::AudioProcessorValueTreeState& tree, LookAndFeel& lf,
     FilterGraph graph (tree, "in", palette().accentGrey, tap);
     graph.setSize (960, 302);
     graph.setVisible (true);
-    feed (graph, tap);
+    feedGraph (graph, tap);
 
     moveTo (graph, { 600.0f, 120.0f });
     failures += writeScene (graph, lf, folder, prefix + "eq-graph");

@@ -20,10 +20,8 @@ constexpr int frameSamples = 800;
 // 120 bpm in 4/4: the bar phase runs over four bars of two seconds.
 constexpr double phasePerSample = 1.0 / (4.0 * 2.0 * rate);
 
-/** One sample of the signal before and after the module. */
-using Signal = std::function<std::pair<float, float> (int)>;
+} // namespace
 
-/** Plays seconds of signal through the ring, one display frame at a time, as the editor would see it. */
 void feed (Visualiser& scope, quorvel::ScopeTap& tap, const Signal& signal, double seconds)
 {
     std::vector<float> before (frameSamples), after (frameSamples);
@@ -39,6 +37,9 @@ void feed (Visualiser& scope, quorvel::ScopeTap& tap, const Signal& signal, doub
         scope.frame (t);
     }
 }
+
+namespace
+{
 
 /** A tone with two partials over a little noise, and the same through a soft clipper, which adds harmonics. */
 std::pair<float, float> saturatedTone (int i)
@@ -81,6 +82,16 @@ std::pair<float, float> hitWithNoise (int i)
 }
 
 } // namespace
+
+Signal moduleSignal (int module)
+{
+    switch (module)
+    {
+        case 0: return hitWithNoise;
+        case 3: return shapedHit;
+        default: return saturatedTone;
+    }
+}
 
 bool writePng (const juce::Image& image, const juce::File& file)
 {

@@ -1,11 +1,24 @@
 #pragma once
 
+#include "engine/dsp/ScopeTap.h"
 #include "ui/LookAndFeel.h"
+#include "ui/graph/Visualiser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
+
 namespace gallery
 {
+/** One sample of the signal before and after a module. */
+using Signal = std::function<std::pair<float, float> (int)>;
+
+/** Plays seconds of signal through the ring, one display frame at a time, as the editor would see it. */
+void feed (quorvel::ui::Visualiser& scope, quorvel::ScopeTap& tap, const Signal& signal, double seconds);
+
+/** A test signal that shows what a module does: noise added to hits, a shaped hit, or a saturated tone. */
+Signal moduleSignal (int module);
+
 /** Writes image to file as PNG; false when it could not be written. */
 bool writePng (const juce::Image& image, const juce::File& file);
 
