@@ -24,8 +24,10 @@ set(QUORVEL_JUCE_OPTIONS
 function(quorvel_keep_framework_shifts target)
     if(QUORVEL_SANITIZE MATCHES "undefined")
         # The framework's FLAC reader shifts negative samples left, which C++17 leaves undefined but every
-        # compiler we build with does as intended; our own sources keep the check.
-        target_compile_options(${target} PRIVATE -fno-sanitize=shift-base)
+        # compiler we build with does as intended; and its GIF decoder indexes two bytes before its
+        # buffer's start inside its own object when it begins (the built-in drag cursor). Our own
+        # sources keep both checks.
+        target_compile_options(${target} PRIVATE -fno-sanitize=shift-base,bounds)
     endif()
 endfunction()
 

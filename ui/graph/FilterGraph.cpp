@@ -9,6 +9,7 @@
 #include "ui/PlotDrawing.h"
 #include "ui/graph/BandPanel.h"
 #include "ui/graph/BandText.h"
+#include "ui/graph/SketchFitter.h"
 
 #include <cmath>
 
@@ -40,6 +41,12 @@ FilterGraph::FilterGraph (juce::AudioProcessorValueTreeState& tree, const char* 
     setWantsKeyboardFocus (true);
     setOpaque (true);
     setMouseClickGrabsKeyboardFocus (true);
+
+    drawButton.chipStyle = true;
+    drawButton.onColour = colour;
+    drawButton.setTooltip ("Draw: sketch a curve, the bands follow it.");
+    drawButton.onClick = [this] { drawButtonClicked(); };
+    addAndMakeVisible (drawButton);
 }
 
 FilterGraph::~FilterGraph()
@@ -161,6 +168,7 @@ void FilterGraph::onFrame (double)
 
     if (panelAnimating)
         animateBandPanel();
+    pollSketchFit();
     repaint();
 }
 
@@ -178,7 +186,9 @@ void FilterGraph::visibilityChanged()
     else
     {
         frameClock.reset();
-        // A hidden graph may never see the mouse-up of a move it was in.
+        // A hidden graph may never see the mouse-up of a move or a stroke it was in.
+        if (drawing)
+            cancelSketch();
         endDragGestures();
         dragMode = DragMode::none;
         selection.reset();
@@ -189,6 +199,7 @@ void FilterGraph::visibilityChanged()
 
 void FilterGraph::resized()
 {
+    drawButton.setBounds (8, juce::roundToInt (geometry().plotBottom()) - 26, 24, 24);
     placeBandPanel();
 }
 
@@ -222,18 +233,25 @@ void FilterGraph::paint (juce::Graphics& g)
         g.beginTransparencyLayer (0.55f);
     }
 
-    if (activeBands().none())
+    const bool drawOn = isDrawOn();
+    if ((activeBands().none() && ! drawOn) || (drawOn && sketchColumns.empty()))
     {
         g.setColour (pal.fieldTextFaint);
         g.setFont (makeFont (8.5f, 1, 0.14f));
-        g.drawText ("CLICK TO ADD A BAND, OR DRAW ONE",
+        g.drawText (drawOn ? "DRAW A CURVE" : "CLICK TO ADD A BAND, OR DRAW ONE",
                     juce::Rectangle<float> (6.0f, 32.0f + 0.25f * plot.getHeight(), plot.getWidth(),
                                             juce::jmin (juce::jmax (0.75f * plot.getHeight(), 0.0f), 20.0f)),
                     juce::Justification::centred, false);
     }
 
-    paintCurves (g, geo, graphColour);
-    paintHandles (g, geo, graphColour);
+    // The fitted preview stands in for the curve and the handles while drawing.
+    const bool previewing = drawOn && ! fitPreview.empty();
+    paintCurves (g, geo, graphColour, ! previewing);
+    paintSketch (g, geo, graphColour);
+    if (! drawOn)
+        paintClickPreview (g, geo, graphColour);
+    if (! previewing)
+        paintHandles (g, geo, graphColour);
 
     if (eqOff)
         g.endTransparencyLayer();
@@ -293,7 +311,7 @@ void FilterGraph::paintSpectra (juce::Graphics& g, const GraphGeometry& geo)
     }
 }
 
-void FilterGraph::paintCurves (juce::Graphics& g, const GraphGeometry& geo, juce::Colour graphColour)
+void FilterGraph::paintCurves (juce::Graphics& g, const GraphGeometry& geo, juce::Colour graphColour, bool withTotal)
 {
     const auto plot = geo.plot;
     const float x0 = plot.getX(), zeroY = geo.yFor (0.0f);
@@ -318,6 +336,8 @@ void FilterGraph::paintCurves (juce::Graphics& g, const GraphGeometry& geo, juce
         g.fillPath (focusPath);
     }
 
+    if (! withTotal)
+        return;
     curvePath.clear();
     for (size_t i = 0; i < n; ++i)
     {
@@ -339,6 +359,14 @@ void FilterGraph::paintCurves (juce::Graphics& g, const GraphGeometry& geo, juce
         g.setColour (graphColour);
         g.strokePath (curvePath, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
+}
+
+void FilterGraph::paintClickPreview (juce::Graphics& g, const GraphGeometry& geo, juce::Colour graphColour)
+{
+    const auto plot = geo.plot;
+    const float x0 = plot.getX();
+    const size_t n = columns.points.size();
+    const juce::Rectangle<int> clip (6, 32, juce::roundToInt (plot.getWidth()), juce::roundToInt (plot.getHeight()));
 
     // What a click here would add, on top of the total.
     if (hoverPoint && hoverBand < 0 && dragMode == DragMode::none && ! geo.frequencyStrip().contains (*hoverPoint)

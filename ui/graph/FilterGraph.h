@@ -3,11 +3,14 @@
 #include "engine/dsp/EqBandDesign.h"
 #include "engine/dsp/ScopeTap.h"
 #include "ui/FrameClock.h"
+#include "ui/IconButton.h"
+#include "ui/Palette.h"
 #include "ui/WheelStep.h"
 #include "ui/graph/BandEditMaths.h"
 #include "ui/graph/BandResponse.h"
 #include "ui/graph/GraphGeometry.h"
 #include "ui/graph/LegendChip.h"
+#include "ui/graph/SketchFit.h"
 #include "ui/graph/SpectrumAnalyser.h"
 #include "ui/graph/ViewRange.h"
 
@@ -103,6 +106,30 @@ public:
     BandPanel* getBandPanel() const noexcept { return bandPanel.get(); }
     bool isDragging() const noexcept { return dragMode != DragMode::none; }
 
+    /** Draw mode: the Draw button's toggle state. */
+    bool isDrawOn() const noexcept { return drawButton.getToggleState(); }
+    /** A stroke is being drawn. */
+    bool isDrawing() const noexcept { return drawing; }
+    juce::Button& getDrawButton() noexcept { return drawButton; }
+    /** Writes a stroke segment between two graph positions into the drawn columns. */
+    void addSketchSegment (juce::Point<float> a, juce::Point<float> b);
+    /** The drawn columns as (frequency, dB) points at the current view. */
+    std::vector<SketchPoint> sketchPoints() const;
+    juce::Path sketchPath() const;
+    /** Per frame while drawing: takes the fitter's answer for this stroke, sends it the newer stroke
+        when it is free, and glides the preview towards the answer's response. */
+    void pollSketchFit();
+    /** Fits the finished stroke, writes the bands as gestures with the other slots off, ends Draw mode. */
+    void commitSketch();
+    /** Discards the stroke and ends Draw mode without touching the bands. */
+    void cancelSketch();
+    /** The displayed preview, one dB value per pixel column, empty while there is none. */
+    const std::vector<float>& sketchPreview() const noexcept { return fitPreview; }
+    /** The response of the latest fitted bands, one dB value per pixel column. */
+    const std::vector<float>& sketchTarget() const noexcept { return fitTarget; }
+
+    class SketchFitter;
+
     ViewRange view { -18.0f, 18.0f, 6.0f, -36.0f, 36.0f, 20.0f, 20000.0f, -18.0f, 18.0f };
     std::vector<LegendChip> legend;
     SpectrumAnalyser analyser;
@@ -137,7 +164,11 @@ private:
     double nowMs() const;
 
     void paintSpectra (juce::Graphics&, const GraphGeometry&);
-    void paintCurves (juce::Graphics&, const GraphGeometry&, juce::Colour);
+    void paintCurves (juce::Graphics&, const GraphGeometry&, juce::Colour, bool withTotal);
+    void paintSketch (juce::Graphics&, const GraphGeometry&, juce::Colour);
+    void paintClickPreview (juce::Graphics&, const GraphGeometry&, juce::Colour);
+    void startStroke (juce::Point<float> p);
+    void drawButtonClicked();
     void paintHandles (juce::Graphics&, const GraphGeometry&, juce::Colour);
     void paintValueLabel (juce::Graphics&, const GraphGeometry&, int band, juce::Point<float> handle);
     void paintCrosshair (juce::Graphics&, const GraphGeometry&);
@@ -164,6 +195,16 @@ private:
     std::optional<juce::Point<float>> hoverPoint;
     int lastAddedBand = -1;
     double lastAddMs = 0.0;
+    IconButton drawButton { "Draw", IconButton::pencil, palette().controlOn };
+    std::vector<float> sketchColumns;
+    bool drawing = false;
+    std::unique_ptr<SketchFitter> fitter;
+    int strokeGeneration = 0;
+    std::vector<float> fitTarget, fitPreview;
+    bool strokeDirty = false;
+    double lastPollMs = 0.0;
+    juce::Path fadePath;
+    double fadeStartMs = 0.0;
     WheelState wheelState;
     juce::AudioProcessorValueTreeState& apvts;
     const char* prefix;

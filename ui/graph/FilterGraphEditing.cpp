@@ -298,6 +298,13 @@ void FilterGraph::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
+    if (isDrawOn())
+    {
+        if (e.mods.isLeftButtonDown() && ! e.mods.isPopupMenu() && geo.plot.contains (p))
+            startStroke (p);
+        return;
+    }
+
     const int b = hitTestBand (p);
     if (e.mods.isPopupMenu())
     {
@@ -370,6 +377,14 @@ void FilterGraph::mouseDown (const juce::MouseEvent& e)
 void FilterGraph::mouseDrag (const juce::MouseEvent& e)
 {
     const auto p = e.position;
+    if (drawing)
+    {
+        addSketchSegment (lastMouse, p);
+        lastMouse = p;
+        strokeDirty = true;
+        repaint();
+        return;
+    }
     const auto travel = p - lastMouse;
     lastMouse = p;
     if (juce::roundToInt (p.getDistanceFrom (downPoint)) > 2)
@@ -422,6 +437,11 @@ void FilterGraph::mouseDrag (const juce::MouseEvent& e)
 
 void FilterGraph::mouseUp (const juce::MouseEvent& e)
 {
+    if (drawing)
+    {
+        commitSketch();
+        return;
+    }
     if (dragMode == DragMode::moveBands)
         endDragGestures();
 
@@ -482,6 +502,9 @@ void FilterGraph::mouseDoubleClick (const juce::MouseEvent& e)
 
 void FilterGraph::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
+    // A zoom would re-map the columns already drawn.
+    if (drawing)
+        return;
     const auto geo = geometry();
     BandSet targets;
     if (const int b = hitTestBand (e.position); b >= 0)
@@ -520,7 +543,7 @@ void FilterGraph::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWh
 
 void FilterGraph::mouseMagnify (const juce::MouseEvent& e, float scale)
 {
-    if (! std::isfinite (scale))
+    if (! std::isfinite (scale) || drawing)
         return;
     view.zoomFrequency (1.0f / juce::jmax (scale, 0.01f), geometry().frequencyAt (e.position.x));
     syncBandPanel();
@@ -533,6 +556,11 @@ bool FilterGraph::keyPressed (const juce::KeyPress& key)
     const bool plain = ! mods.isShiftDown() && ! mods.isCommandDown() && ! mods.isAltDown();
     const int code = key.getKeyCode();
 
+    if (code == juce::KeyPress::escapeKey && plain && isDrawOn())
+    {
+        cancelSketch();
+        return true;
+    }
     if (code == juce::KeyPress::escapeKey && plain)
     {
         deselectAll();

@@ -35,6 +35,7 @@
 
 #include "AllocationCounter.h"
 #include "GraphScenes.h"
+#include "EditorPartScenes.h"
 #include "RackScenes.h"
 #include "ScopeScenes.h"
 
@@ -594,6 +595,7 @@ int run (const juce::File& folder, int passes)
         failures += gallery::writeScopeScenes (host.parameters, lf, folder, prefix);
         failures += gallery::writeGraphScenes (host.parameters, lf, folder, prefix);
         failures += gallery::writeRackScenes (host.parameters, lf, folder, prefix);
+        failures += gallery::writeEditorPartScenes (host.parameters, lf, folder, prefix);
 
         // A real menu places itself on a display; without one (no X server) it is left out.
         juce::Image menu;

@@ -71,6 +71,51 @@ void moveTo (FilterGraph& graph, juce::Point<float> p)
     auto source = juce::Desktop::getInstance().getMainMouseSource();
     graph.mouseMove ({ source, p, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &graph, &graph, juce::Time(), p, juce::Time(), 0, false });
 }
+juce::MouseEvent pointerAt (FilterGraph& graph, juce::Point<float> p)
+{
+    return { juce::Desktop::getInstance().getMainMouseSource(), p, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+             0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &graph, &graph, juce::Time(), p, juce::Time(), 1, false };
+}
+
+/** Frames until the fitter has answered the stroke drawn so far, for at most two seconds. */
+void waitForFit (FilterGraph& graph, double& t)
+{
+    const auto shown = graph.sketchTarget();
+    for (int i = 0; i < 400 && (graph.sketchTarget().empty() || graph.sketchTarget() == shown); ++i)
+    {
+        juce::Thread::sleep (5);
+        t += 1.0 / 60.0;
+        graph.onFrame (t);
+    }
+}
+
+/** A stroke from the floor at the left, over a bump, to a lifted top, held before its release with the
+    preview still gliding towards the fit of its last part. */
+void drawStroke (FilterGraph& graph)
+{
+    const auto geo = graph.geometry();
+    const auto at = [&] (float hz, float db) { return juce::Point<float> (geo.xFor (hz), geo.yFor (db)); };
+    const juce::Point<float> corners[] = { { geo.plot.getX() + 2.0f, geo.plotBottom() - 2.0f }, at (70.0f, -12.0f), at (200.0f, 1.0f),
+                                           at (900.0f, -3.0f), at (3000.0f, 6.0f), at (6000.0f, 1.0f), at (14000.0f, 3.0f) };
+    double t = 10.0;
+    graph.getDrawButton().setToggleState (true, juce::dontSendNotification);
+    graph.mouseDown (pointerAt (graph, corners[0]));
+    for (size_t i = 1; i < std::size (corners); ++i)
+    {
+        for (int k = 1; k <= 10; ++k)
+            graph.mouseDrag (pointerAt (graph, corners[i - 1] + (corners[i] - corners[i - 1]) * ((float) k / 10.0f)));
+        if (i == 4)
+            waitForFit (graph, t);
+    }
+    waitForFit (graph, t);
+    // Part of the 30 ms glide towards the new fit.
+    for (int i = 0; i < 4; ++i)
+    {
+        juce::Thread::sleep (5);
+        t += 1.0 / 60.0;
+        graph.onFrame (t);
+    }
+}
 } // namespace
 
 int writeGraphScenes (juce::AudioProcessorValueTreeState& tree, LookAndFeel& lf, const juce::File& folder,
@@ -104,6 +149,10 @@ int writeGraphScenes (juce::AudioProcessorValueTreeState& tree, LookAndFeel& lf,
     tree.getParameter ("inEqOn")->setValueNotifyingHost (0.0f);
     failures += writeScene (graph, lf, folder, prefix + "eq-graph-off");
     tree.getParameter ("inEqOn")->setValueNotifyingHost (1.0f);
+
+    drawStroke (graph);
+    failures += writeScene (graph, lf, folder, prefix + "eq-graph-sketch");
+    graph.cancelSketch();
     return failures;
 }
 } // namespace gallery
