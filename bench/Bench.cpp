@@ -1,5 +1,6 @@
 #include "Bench.h"
 
+#include "engine/ParameterBinder.h"
 #include "engine/ParameterLayout.h"
 
 #include <juce_events/juce_events.h>
@@ -141,6 +142,13 @@ void setParameter (juce::AudioProcessorValueTreeState& parameters, const juce::S
 {
     auto* parameter = parameters.getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+quorvel::EngineSettings readSettings (juce::AudioProcessorValueTreeState& parameters)
+{
+    quorvel::EngineSettings settings;
+    quorvel::ParameterBinder (parameters).read (settings);
+    return settings;
 }
 
 void switchBellsOn (juce::AudioProcessorValueTreeState& parameters)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EngineSettings.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -41,6 +43,9 @@ double bestOf (int runs, const std::function<double()>& measure);
 
 /** Sets a parameter to value in its own units, as a host would. */
 void setParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& id, float value);
+
+/** Every parameter's current value, as the processor reads them before a block. */
+quorvel::EngineSettings readSettings (juce::AudioProcessorValueTreeState& parameters);
 
 /** Every band of both equalisers on as a bell, 80 Hz to 20 kHz in steps of two octaves, +4 and -3 dB
     in turn: the equalisers of the whole-chain measurements. */

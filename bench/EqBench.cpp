@@ -70,15 +70,16 @@ enum class Bands
     bells
 };
 
-/** The two stages alone; the processor only lends its parameter tree. */
+/** The two stages alone; the processor only lends its parameter tree, read before every block. */
 struct Stages
 {
     Stages (Bands bands, bool glideEveryBlock) : glide (glideEveryBlock)
     {
         if (bands == Bands::mixed)
-            switchAllBandsOn (owner.parameters);
+            switchAllBandsOn (owner.getParameterTree());
         else if (bands == Bands::bells)
-            bench::switchBellsOn (owner.parameters);
+            bench::switchBellsOn (owner.getParameterTree());
+        apply();
 
         const juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockSize, 2 };
         input.prepare (spec);
@@ -88,13 +89,23 @@ struct Stages
     void operator() (juce::AudioBuffer<float>& block)
     {
         if (glide)
-            mover (owner.parameters);
+        {
+            mover (owner.getParameterTree());
+            apply();
+        }
         input.process (block);
         output.process (block);
     }
 
+    void apply()
+    {
+        const auto settings = bench::readSettings (owner.getParameterTree());
+        input.setSettings (settings.sound.inputEq);
+        output.setSettings (settings.sound.outputEq);
+    }
+
     QuorvelProcessor owner;
-    quorvel::EqStage input { owner.parameters, "in" }, output { owner.parameters, "out" };
+    quorvel::EqStage input, output;
     GlideEveryBlock mover;
     bool glide;
 };
@@ -115,7 +126,7 @@ void reportStages (bench::Reporter& reporter, const std::string& label, const st
 double processorRealTimeFactor (bool glide, const juce::AudioBuffer<float>& signal)
 {
     QuorvelProcessor processor;
-    switchAllBandsOn (processor.parameters);
+    switchAllBandsOn (processor.getParameterTree());
     processor.prepareToPlay (rate, blockSize);
 
     GlideEveryBlock mover;
@@ -124,7 +135,7 @@ double processorRealTimeFactor (bool glide, const juce::AudioBuffer<float>& sign
     {
         return bench::measureBlocks (signal, rate, blockSize, [&] (juce::AudioBuffer<float>& block) {
             if (glide)
-                mover (processor.parameters);
+                mover (processor.getParameterTree());
             processor.processBlock (block, midi);
         });
     });

@@ -37,23 +37,23 @@ struct Render
 Render renderWithAutomation (double sampleRate, bool offline)
 {
     QuorvelProcessor processor;
-    everythingOn (processor.parameters);
+    everythingOn (processor.getParameterTree());
     processor.setNonRealtime (offline);
     processor.setRateAndBufferSizeDetails (sampleRate, 512);
     processor.prepareToPlay (sampleRate, 512);
 
     const auto signal = bench::makeDrumSignal (sampleRate, 60.0);
-    const int before = processor.getLoudnessModel().measurementCount.load();
+    const int before = processor.getLoudnessModel().getMeasurementCount();
     juce::MidiBuffer midi;
     int block = 0;
     const double factor = bench::measureBlocks (signal, sampleRate, 512, [&] (auto& buffer)
                                                 {
                                                     // A slow sweep of one band's gain, a new value every block.
-                                                    bench::setParameter (processor.parameters, "outP3Gain",
+                                                    bench::setParameter (processor.getParameterTree(), "outP3Gain",
                                                                          6.0f * (float) std::sin (0.01 * block++));
                                                     processor.processBlock (buffer, midi);
                                                 });
-    const int measurements = processor.getLoudnessModel().measurementCount.load() - before;
+    const int measurements = processor.getLoudnessModel().getMeasurementCount() - before;
     processor.releaseResources();
     return { factor, 60.0 / factor, measurements };
 }
@@ -63,21 +63,21 @@ QUORVEL_BENCHMARK ("Loudness model: one measurement with every module on (median
 {
     for (const double rate : rates)
     {
+        // The processor only lends its parameter tree; the model runs alone.
         QuorvelProcessor processor;
-        everythingOn (processor.parameters);
-        processor.prepareToPlay (rate, 512);
+        everythingOn (processor.getParameterTree());
+        const auto settings = bench::readSettings (processor.getParameterTree());
 
-        quorvel::LoudnessModel model (processor.parameters, processor.moduleChain);
+        quorvel::LoudnessModel model;
         for (const float hitLength : { 0.125f, 0.25f })
         {
-            model.hitLength = hitLength;
-            model.prepare (rate);
-            model.stopThread (2000);
-            model.measure();
+            const auto request = quorvel::LoudnessModelRunner::makeRequest (settings, quorvel::defaultModuleOrder,
+                                                                            0.5f, hitLength);
+            model.prepare (rate, request);
+            model.measure (request);
             reporter.duration (rateLabel (rate) + ", hit length " + juce::String (hitLength, 3).toStdString() + " s",
-                               bench::medianSeconds (50, [&] { model.measure(); }));
+                               bench::medianSeconds (50, [&] { model.measure (request); }));
         }
-        processor.releaseResources();
     }
 }
 
@@ -86,7 +86,7 @@ QUORVEL_BENCHMARK ("Loudness model: processor with Auto Gain and every module on
     for (const double rate : rates)
     {
         QuorvelProcessor processor;
-        everythingOn (processor.parameters);
+        everythingOn (processor.getParameterTree());
         processor.setRateAndBufferSizeDetails (rate, 512);
         processor.prepareToPlay (rate, 512);
         const auto signal = bench::makeDrumSignal (rate, 60.0);

@@ -1,13 +1,19 @@
 #include "Bench.h"
 
 #include "engine/QuorvelProcessor.h"
-#include "engine/dsp/CrusherModule.h"
-#include "engine/dsp/TransientModule.h"
+#include "engine/dsp/ModuleChain.h"
 
 #include <memory>
 
 namespace
 {
+std::unique_ptr<quorvel::CrusherModule> makeCrusher (juce::AudioProcessorValueTreeState& parameters)
+{
+    auto module = std::make_unique<quorvel::CrusherModule>();
+    module->setSettings (bench::readSettings (parameters).sound.chain.crusher);
+    return module;
+}
+
 struct ModuleSetup
 {
     const char* name;
@@ -24,14 +30,19 @@ const ModuleSetup moduleSetups[] = {
           bench::setParameter (p, "crushAmount", 100.0f);
           bench::setParameter (p, "crushFilter", -40.0f);
       },
-      [] (juce::AudioProcessorValueTreeState& p) { return std::make_unique<quorvel::CrusherModule> (p); } },
+      [] (juce::AudioProcessorValueTreeState& p) { return makeCrusher (p); } },
     { "transient (attack +60 %, release -40 %)", "transient",
       [] (juce::AudioProcessorValueTreeState& p)
       {
           bench::setParameter (p, "trAttack", 60.0f);
           bench::setParameter (p, "trRelease", -40.0f);
       },
-      [] (juce::AudioProcessorValueTreeState& p) { return std::make_unique<quorvel::TransientModule> (p); } },
+      [] (juce::AudioProcessorValueTreeState& p)
+      {
+          auto module = std::make_unique<quorvel::TransientModule>();
+          module->setSettings (bench::readSettings (p).sound.chain.transient);
+          return module;
+      } },
 };
 
 std::string rateLabel (double sampleRate) { return juce::String (sampleRate / 1000.0, 1).toStdString() + " kHz, "; }
@@ -56,8 +67,8 @@ QUORVEL_BENCHMARK ("Modules alone, stereo drums in 512-sample blocks, best of fi
         for (const double rate : rates)
         {
             QuorvelProcessor processor;
-            setup.configure (processor.parameters);
-            auto module = setup.make (processor.parameters);
+            setup.configure (processor.getParameterTree());
+            auto module = setup.make (processor.getParameterTree());
             module->prepare ({ rate, (juce::uint32) blockSize, 2 });
 
             const auto signal = bench::makeDrumSignal (rate, seconds);
@@ -69,7 +80,7 @@ QUORVEL_BENCHMARK ("Modules alone, stereo drums in 512-sample blocks, best of fi
                 continue;
             }
             // A fresh module for the fixed render, so that it starts from the same state every run.
-            auto fresh = setup.make (processor.parameters);
+            auto fresh = setup.make (processor.getParameterTree());
             fresh->prepare ({ rate, (juce::uint32) blockSize, 2 });
             const auto rendered = bench::renderBlocks (rate, blockSize, [&] (auto& block) { fresh->process (block); });
             reporter.realTimeFactor (rateLabel (rate) + setup.name, factor,
@@ -79,20 +90,22 @@ QUORVEL_BENCHMARK ("Modules alone, stereo drums in 512-sample blocks, best of fi
 
     // The crusher's cutoffs redesigned every 16 samples: the filter swept back and forth every block.
     QuorvelProcessor processor;
-    moduleSetups[0].configure (processor.parameters);
+    auto& parameters = processor.getParameterTree();
+    moduleSetups[0].configure (parameters);
     const auto gliding = [&]
     {
-        auto crusher = moduleSetups[0].make (processor.parameters);
+        auto crusher = makeCrusher (parameters);
         crusher->prepare ({ 48000.0, (juce::uint32) blockSize, 2 });
-        return [&processor, crusher = std::shared_ptr<quorvel::Module> (std::move (crusher)), up = false] (auto& block) mutable
+        return [&parameters, crusher = std::shared_ptr<quorvel::CrusherModule> (std::move (crusher)), up = false] (auto& block) mutable
         {
-            bench::setParameter (processor.parameters, "crushFilter", (up = ! up) ? 60.0f : -60.0f);
+            bench::setParameter (parameters, "crushFilter", (up = ! up) ? 60.0f : -60.0f);
+            crusher->setSettings (bench::readSettings (parameters).sound.chain.crusher);
             crusher->process (block);
         };
     };
     const auto signal = bench::makeDrumSignal (48000.0, seconds);
     const double factor = bestOfFive (signal, 48000.0, gliding());
-    bench::setParameter (processor.parameters, "crushFilter", -40.0f);
+    bench::setParameter (parameters, "crushFilter", -40.0f);
     const auto rendered = bench::renderBlocks (48000.0, blockSize, gliding());
     reporter.realTimeFactor ("48.0 kHz, crusher with its filter gliding", factor,
                              bench::deviationDb ("crusher-gliding-48k", rendered));
@@ -104,11 +117,12 @@ QUORVEL_BENCHMARK ("Module chain, stereo drums in 512-sample blocks, best of fiv
     {
         QuorvelProcessor processor;
         for (const auto& setup : moduleSetups)
-            setup.configure (processor.parameters);
+            setup.configure (processor.getParameterTree());
         for (const char* power : { "noiseOn", "satOn", "crushOn", "trOn" })
-            bench::setParameter (processor.parameters, power, 1.0f);
+            bench::setParameter (processor.getParameterTree(), power, 1.0f);
 
-        quorvel::ModuleChain chain (processor.parameters);
+        quorvel::ModuleChain chain;
+        chain.setSettings (bench::readSettings (processor.getParameterTree()).sound.chain);
         chain.prepare ({ rate, (juce::uint32) blockSize, 2 });
 
         const auto signal = bench::makeDrumSignal (rate, seconds);

@@ -1,6 +1,5 @@
 #include "Bench.h"
 
-#include "engine/QuorvelProcessor.h"
 #include "engine/dsp/NoiseModule.h"
 #include "engine/dsp/TapeLoops.h"
 
@@ -22,13 +21,12 @@ struct NoiseSetup
 // The best of five runs, so that a busy machine disturbs the figure less.
 double noiseRealTimeFactor (const NoiseSetup& setup, const juce::AudioBuffer<float>& signal)
 {
-    // The processor only lends its parameter tree; the module runs on its own.
-    QuorvelProcessor processor;
-    auto& parameters = processor.parameters;
-    bench::setParameter (parameters, "noiseType", (float) setup.type);
-    bench::setParameter (parameters, "noiseLength", setup.length);
+    quorvel::NoiseModule::Settings settings;
+    settings.type = (float) setup.type;
+    settings.length = setup.length;
 
-    quorvel::NoiseModule module (parameters);
+    quorvel::NoiseModule module;
+    module.setSettings (settings);
     module.prepare ({ rate, (juce::uint32) blockSize, 2 });
 
     return bench::bestOf (5, [&]
@@ -39,9 +37,10 @@ double noiseRealTimeFactor (const NoiseSetup& setup, const juce::AudioBuffer<flo
                                                                // A new tone every 100 ms: the tone filter is
                                                                // redesigned every 16 samples while it glides.
                                                                if (setup.toneGliding && blocks++ % 10 == 0)
-                                                                   bench::setParameter (parameters, "noiseTone",
-                                                                                        (blocks / 10) % 2 == 0 ? 9.0f
-                                                                                                               : -9.0f);
+                                                               {
+                                                                   settings.tone = (blocks / 10) % 2 == 0 ? 9.0f : -9.0f;
+                                                                   module.setSettings (settings);
+                                                               }
                                                                module.process (block);
                                                            });
                           });
@@ -63,8 +62,7 @@ QUORVEL_BENCHMARK ("Noise module alone, 48 kHz stereo drums in 512-sample blocks
     for (const auto& setup : setups)
         reporter.realTimeFactor (setup.name, noiseRealTimeFactor (setup, signal));
 
-    QuorvelProcessor processor;
-    quorvel::NoiseModule module (processor.parameters);
+    quorvel::NoiseModule module;
     const auto cached = quorvel::TapeLoops::get (rate);
     reporter.duration ("prepare, loops cached (tone compensation table)",
                        bench::timeCpu ([&] { module.prepare ({ rate, (juce::uint32) blockSize, 2 }); }));

@@ -36,8 +36,8 @@ struct AutoGainAlone
 {
     explicit AutoGainAlone (double sampleRate)
     {
-        autoGain.enabled = true;
-        autoGain.targetGain = 0.7f;
+        autoGain.setEnabled (true);
+        autoGain.setModelTarget (0.7f, true);
         autoGain.prepare (sampleRate, 0);
     }
 
@@ -62,14 +62,14 @@ QUORVEL_BENCHMARK ("Processor, stereo drums in 512-sample blocks, best of three 
     } configurations[] = {
         { "defaults (every module off)", "", [] (QuorvelProcessor&) {} },
         { "everything off (modules, bands, Auto Gain)", "processor-off-48k",
-          [] (QuorvelProcessor& p) { bench::setParameter (p.parameters, "autoGain", 0.0f); } },
+          [] (QuorvelProcessor& p) { bench::setParameter (p.getParameterTree(), "autoGain", 0.0f); } },
         { "gains, Link and Delta moving", "", [] (QuorvelProcessor& p)
           {
-              bench::setParameter (p.parameters, "inGain", 6.0f);
-              bench::setParameter (p.parameters, "ioLink", 1.0f);
-              bench::setParameter (p.parameters, "delta", 1.0f);
+              bench::setParameter (p.getParameterTree(), "inGain", 6.0f);
+              bench::setParameter (p.getParameterTree(), "ioLink", 1.0f);
+              bench::setParameter (p.getParameterTree(), "delta", 1.0f);
           } },
-        { "bypassed", "", [] (QuorvelProcessor& p) { bench::setParameter (p.parameters, "bypass", 1.0f); } },
+        { "bypassed", "", [] (QuorvelProcessor& p) { bench::setParameter (p.getParameterTree(), "bypass", 1.0f); } },
     };
 
     for (auto& c : configurations)

@@ -26,21 +26,23 @@ const Setting settings[] = {
 
 std::string rateLabel (double rate) { return juce::String (rate / 1000.0, 1).toStdString() + " kHz"; }
 
-// The processor only lends its parameter tree; the module runs alone.
+// The processor only lends its parameter tree, so that the module sees the values as the parameters
+// hold them; the module runs alone.
 struct Fixture
 {
     Fixture (const Setting& s, double rate, int channels)
     {
-        bench::setParameter (owner.parameters, "satOn", 1.0f);
-        bench::setParameter (owner.parameters, "satType", (float) s.type);
-        bench::setParameter (owner.parameters, "satDrive", s.driveDb);
-        bench::setParameter (owner.parameters, "satCharacter", s.character);
-        bench::setParameter (owner.parameters, "satTone", s.toneDb);
+        auto& parameters = owner.getParameterTree();
+        bench::setParameter (parameters, "satType", (float) s.type);
+        bench::setParameter (parameters, "satDrive", s.driveDb);
+        bench::setParameter (parameters, "satCharacter", s.character);
+        bench::setParameter (parameters, "satTone", s.toneDb);
+        module.setSettings (bench::readSettings (parameters).sound.chain.saturation);
         module.prepare ({ rate, (juce::uint32) blockSize, (juce::uint32) channels });
     }
 
     QuorvelProcessor owner;
-    quorvel::SaturationModule module { owner.parameters };
+    quorvel::SaturationModule module;
 };
 
 double moduleRealTimeFactor (const Setting& s, double rate, const juce::AudioBuffer<float>& signal)
@@ -154,8 +156,7 @@ QUORVEL_BENCHMARK ("Saturation module, best of three 20 s runs of stereo drums i
                                  bench::deviationDb (referenceName ("sweep", index, rate), render (settings[index], rate, sweep)));
 
     // Nothing alive holds a 48 kHz table any more, so the first prepare measures it.
-    QuorvelProcessor owner;
-    quorvel::SaturationModule first (owner.parameters), second (owner.parameters);
+    quorvel::SaturationModule first, second;
     const juce::dsp::ProcessSpec spec { 48000.0, (juce::uint32) blockSize, 2 };
     reporter.duration ("prepare, measuring the gain table (2 x 546 bursts)", bench::timeCpu ([&] { first.prepare (spec); }));
     reporter.duration ("prepare, gain table shared", bench::timeCpu ([&] { second.prepare (spec); }));

@@ -10,6 +10,7 @@ namespace quorvel
 namespace
 {
     using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
+    namespace ids = parameterIds;
 
     void addFloat (Layout& layout, const juce::String& id, const juce::String& name,
                    juce::NormalisableRange<float> range, float defaultValue,
@@ -62,7 +63,7 @@ namespace
 
     void addEqSide (Layout& layout, const char* prefix)
     {
-        const juce::String side = juce::String (prefix) == "in" ? "In " : "Out ";
+        const juce::String side = juce::String (prefix) == ids::inputSide ? "In " : "Out ";
         addBool (layout, eqOnParamId (prefix), side + "EQ On", true);
 
         for (int band = 0; band < numEqBands; ++band)
@@ -70,65 +71,58 @@ namespace
             const auto name = [&] (const char* word) { return side + "EQ " + juce::String (band + 1) + " " + word; };
             const auto id = [&] (const char* suffix) { return makeBandParamId (prefix, band, suffix); };
 
-            addBool (layout, id ("On"), name ("On"), false);
-            addBool (layout, id ("Byp"), name ("Bypass"), false);
-            addChoice (layout, id ("Type"), name ("Type"), eqTypeNames(), 2);
-            addFloat (layout, id ("Freq"), name ("Frequency"), logRange (20.0f, 20000.0f), 1000.0f, hertz());
-            addFloat (layout, id ("Gain"), name ("Gain"), linear (-18.0f, 18.0f, 0.01f), 0.0f, decibels());
-            addFloat (layout, id ("Q"), name ("Q"), logRange (0.1f, 18.0f), 1.0f, twoDecimals());
-            addChoice (layout, id ("Slope"), name ("Slope"), eqSlopeNames(), 1);
+            addBool (layout, id (ids::bandOn), name ("On"), false);
+            addBool (layout, id (ids::bandBypass), name ("Bypass"), false);
+            addChoice (layout, id (ids::bandType), name ("Type"), eqTypeNames(), 2);
+            addFloat (layout, id (ids::bandFrequency), name ("Frequency"), logRange (20.0f, 20000.0f), 1000.0f, hertz());
+            addFloat (layout, id (ids::bandGain), name ("Gain"), linear (-18.0f, 18.0f, 0.01f), 0.0f, decibels());
+            addFloat (layout, id (ids::bandQ), name ("Q"), logRange (0.1f, 18.0f), 1.0f, twoDecimals());
+            addChoice (layout, id (ids::bandSlope), name ("Slope"), eqSlopeNames(), 1);
         }
     }
 } // namespace
-
-juce::String makeBandParamId (const char* prefix, int bandIndex, const char* suffix)
-{
-    return juce::String (prefix) + "P" + juce::String (bandIndex + 1) + suffix;
-}
-
-juce::String eqOnParamId (const char* prefix) { return juce::String (prefix) + "EqOn"; }
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     Layout layout;
 
-    addFloat (layout, "inGain", "Input Gain", linear (-24.0f, 24.0f, 0.01f), 0.0f, decibels());
-    addFloat (layout, "outGain", "Output Gain", linear (-24.0f, 24.0f, 0.01f), 0.0f, decibels());
-    addFloat (layout, "intensity", "Intensity", linear (0.0f, 100.0f, 0.1f), 100.0f, percent());
-    addBool (layout, "autoGain", "Auto Gain", true);
-    addBool (layout, "bypass", "Bypass", false);
-    addBool (layout, "delta", "Delta", false);
-    addBool (layout, "ioLink", "Link In/Out", false);
+    addFloat (layout, ids::inGain, "Input Gain", linear (-24.0f, 24.0f, 0.01f), 0.0f, decibels());
+    addFloat (layout, ids::outGain, "Output Gain", linear (-24.0f, 24.0f, 0.01f), 0.0f, decibels());
+    addFloat (layout, ids::intensity, "Intensity", linear (0.0f, 100.0f, 0.1f), 100.0f, percent());
+    addBool (layout, ids::autoGain, "Auto Gain", true);
+    addBool (layout, ids::bypass, "Bypass", false);
+    addBool (layout, ids::delta, "Delta", false);
+    addBool (layout, ids::ioLink, "Link In/Out", false);
 
-    addEqSide (layout, "in");
-    addEqSide (layout, "out");
+    addEqSide (layout, ids::inputSide);
+    addEqSide (layout, ids::outputSide);
 
     // With this skew the centre of the control is 0 dB.
     const float noiseLevelSkew = std::log (0.5f) / std::log (80.0f / 98.0f);
 
-    addBool (layout, "noiseOn", "Noise On", false);
-    addChoice (layout, "noiseType", "Noise Type", { "White", "Pink", "Cassette", "Old Cassette" }, 0);
-    addFloat (layout, "noiseLevel", "Noise Level", { -80.0f, 18.0f, 0.01f, noiseLevelSkew }, -12.0f, signedDecibels());
-    addFloat (layout, "noiseTone", "Noise Tone", linear (-12.0f, 12.0f, 0.01f), 0.0f, signedDecibels());
-    addFloat (layout, "noiseAttack", "Noise Attack", logRange (0.1f, 50.0f), 1.0f, milliseconds());
-    addFloat (layout, "noiseLength", "Noise Release", linear (-100.0f, 100.0f, 0.1f), 0.0f, percent());
-    addFloat (layout, "noiseWidth", "Noise Width", linear (0.0f, 100.0f, 0.1f), 50.0f, percent());
+    addBool (layout, ids::noiseOn, "Noise On", false);
+    addChoice (layout, ids::noiseType, "Noise Type", { "White", "Pink", "Cassette", "Old Cassette" }, 0);
+    addFloat (layout, ids::noiseLevel, "Noise Level", { -80.0f, 18.0f, 0.01f, noiseLevelSkew }, -12.0f, signedDecibels());
+    addFloat (layout, ids::noiseTone, "Noise Tone", linear (-12.0f, 12.0f, 0.01f), 0.0f, signedDecibels());
+    addFloat (layout, ids::noiseAttack, "Noise Attack", logRange (0.1f, 50.0f), 1.0f, milliseconds());
+    addFloat (layout, ids::noiseLength, "Noise Release", linear (-100.0f, 100.0f, 0.1f), 0.0f, percent());
+    addFloat (layout, ids::noiseWidth, "Noise Width", linear (0.0f, 100.0f, 0.1f), 50.0f, percent());
 
-    addBool (layout, "satOn", "Saturation On", false);
-    addChoice (layout, "satType", "Saturation Type", { "Tube", "Tape" }, 0);
-    addFloat (layout, "satDrive", "Saturation Drive", linear (0.0f, 36.0f, 0.01f), 6.0f, decibels());
-    addFloat (layout, "satCharacter", "Saturation Character", linear (0.0f, 100.0f, 0.1f), 30.0f, percent());
-    addFloat (layout, "satMix", "Saturation Mix", linear (0.0f, 100.0f, 0.1f), 100.0f, percent());
-    addFloat (layout, "satTone", "Saturation Tone", linear (-12.0f, 12.0f, 0.01f), 0.0f, signedDecibels());
+    addBool (layout, ids::satOn, "Saturation On", false);
+    addChoice (layout, ids::satType, "Saturation Type", { "Tube", "Tape" }, 0);
+    addFloat (layout, ids::satDrive, "Saturation Drive", linear (0.0f, 36.0f, 0.01f), 6.0f, decibels());
+    addFloat (layout, ids::satCharacter, "Saturation Character", linear (0.0f, 100.0f, 0.1f), 30.0f, percent());
+    addFloat (layout, ids::satMix, "Saturation Mix", linear (0.0f, 100.0f, 0.1f), 100.0f, percent());
+    addFloat (layout, ids::satTone, "Saturation Tone", linear (-12.0f, 12.0f, 0.01f), 0.0f, signedDecibels());
 
-    addBool (layout, "crushOn", "Crusher On", false);
-    addFloat (layout, "crushAmount", "Crusher Amount", linear (0.0f, 100.0f, 0.1f), 50.0f, percent());
-    addFloat (layout, "crushBalance", "Crusher Rate/Bits", linear (0.0f, 100.0f, 0.1f), 50.0f, crushBalanceText());
-    addFloat (layout, "crushFilter", "Crusher Filter", linear (-100.0f, 100.0f, 0.1f), 0.0f, crushFilterText());
+    addBool (layout, ids::crushOn, "Crusher On", false);
+    addFloat (layout, ids::crushAmount, "Crusher Amount", linear (0.0f, 100.0f, 0.1f), 50.0f, percent());
+    addFloat (layout, ids::crushBalance, "Crusher Rate/Bits", linear (0.0f, 100.0f, 0.1f), 50.0f, crushBalanceText());
+    addFloat (layout, ids::crushFilter, "Crusher Filter", linear (-100.0f, 100.0f, 0.1f), 0.0f, crushFilterText());
 
-    addBool (layout, "trOn", "Transient On", false);
-    addFloat (layout, "trAttack", "Transient Attack", linear (-100.0f, 100.0f, 0.1f), 0.0f, percent());
-    addFloat (layout, "trRelease", "Transient Release", linear (-100.0f, 100.0f, 0.1f), 0.0f, percent());
+    addBool (layout, ids::trOn, "Transient On", false);
+    addFloat (layout, ids::trAttack, "Transient Attack", linear (-100.0f, 100.0f, 0.1f), 0.0f, percent());
+    addFloat (layout, ids::trRelease, "Transient Release", linear (-100.0f, 100.0f, 0.1f), 0.0f, percent());
 
     return layout;
 }

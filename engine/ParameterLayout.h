@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ParameterIds.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace quorvel
@@ -7,17 +9,7 @@ namespace quorvel
 /** The 99 host-visible parameters, in the host's order. */
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
-/** prefix + "P" + (bandIndex + 1) + suffix, e.g. ("in", 2, "Freq") -> "inP3Freq". */
-juce::String makeBandParamId (const char* prefix, int bandIndex, const char* suffix);
-
-/** prefix + "EqOn". */
-juce::String eqOnParamId (const char* prefix);
-
 constexpr int numParameters = 99;
-constexpr int numEqBands = 5;
-
-/** The band parameter suffixes in creation order. */
-inline constexpr const char* bandSuffixes[] = { "On", "Byp", "Type", "Freq", "Gain", "Q", "Slope" };
 
 inline const juce::StringArray& eqTypeNames()
 {

@@ -51,7 +51,7 @@ void QuorvelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 
     const int n = buffer.getNumSamples();
     updateBarPhase (n);
-    const double blockPhase = moduleChain.phaseStart;
+    const double blockPhase = moduleChain.getPhaseStart();
 
     if (maximumBlockSize <= 0)
         return;
@@ -66,16 +66,19 @@ void QuorvelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     for (int start = 0; start < n; start += maximumBlockSize)
     {
         auto slice = sliceOf (buffer, start, juce::jmin (maximumBlockSize, n - start));
-        moduleChain.phaseStart = blockPhase + start * moduleChain.phaseIncrement;
+        moduleChain.setBarPhase (blockPhase + start * moduleChain.getPhaseIncrement(), moduleChain.getPhaseIncrement());
         processSlice (slice);
     }
 }
 
 void QuorvelProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept
 {
+    binder.read (settings);
+    applySettings();
+
     copyDry (bypassDry, buffer);
 
-    inputGain.setGainLinear (quorvel::gainFromDecibels (inGain->load (std::memory_order_relaxed)));
+    inputGain.setGainLinear (quorvel::gainFromDecibels (settings.sound.inGain));
     {
         juce::dsp::AudioBlock<float> block (buffer);
         inputGain.process (juce::dsp::ProcessContextReplacing<float> (block));
@@ -90,16 +93,13 @@ void QuorvelProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept
     moduleChain.process (buffer);
     processEqStage (outputEq, 1, shownEq, buffer);
 
-    // Read once: the change detection and the gain see the same switch.
-    autoGain.enabled = autoGainOn->load (std::memory_order_relaxed) >= 0.5f;
-    checkAutoGainChanges (buffer.getNumSamples());
+    autoGain.setEnabled (settings.autoGain >= 0.5f);
+    updateAutoGain (buffer.getNumSamples());
     autoGain.process (buffer);
 
     applyDelta (buffer);
 
-    const bool linked = ioLink->load (std::memory_order_relaxed) >= 0.5f;
-    outputGain.setGainLinear (quorvel::outputGainFactor (outGain->load (std::memory_order_relaxed),
-                                                         inGain->load (std::memory_order_relaxed), linked));
+    outputGain.setGainLinear (quorvel::outputGainFactor (settings.outGain, settings.sound.inGain, settings.ioLink >= 0.5f));
     {
         juce::dsp::AudioBlock<float> block (buffer);
         outputGain.process (juce::dsp::ProcessContextReplacing<float> (block));
@@ -125,76 +125,27 @@ void QuorvelProcessor::processEqStage (quorvel::EqStage& stage, int index, int s
     eqTap.push (eqCaptureBefore.data(), eqCaptureAfter.data(), m, 0.0, 0.0);
 }
 
-void QuorvelProcessor::checkAutoGainChanges (int numSamples) noexcept
+void QuorvelProcessor::updateAutoGain (int numSamples) noexcept
 {
-    const bool rendersOffline = isNonRealtime();
-    loudnessModel.offline.store (rendersOffline, std::memory_order_relaxed);
+    quorvel::AutoGainController::Block block;
+    block.enabled = autoGain.isEnabled();
+    block.sound = quorvel::soundValues (settings.sound);
+    block.order = moduleChain.getOrder();
+    block.offline = isNonRealtime();
+    block.hitLevel = autoGain.getHitLevel();
+    block.hitLength = (float) autoGain.getHitLength();
+    block.numSamples = numSamples;
 
-    // Runs in every block, so that switching Auto Gain on again is seen as a change.
-    if (! autoGain.enabled)
-    {
-        wasEnabled = false;
+    loudness.setOffline (block.offline);
+    if (autoGainController.update (block))
+        loudness.request (autoGainController.getTicket(), block.hitLevel, block.hitLength, block.order, settings);
+
+    if (! block.enabled)
         return;
-    }
 
-    bool changed = ! wasEnabled;
-    wasEnabled = true;
-
-    for (size_t i = 0; i < watchedParameters.size(); ++i)
-    {
-        const float value = watchedParameters[i]->load (std::memory_order_relaxed);
-        if (value != lastWatchedValues[i])
-        {
-            changed = true;
-            lastWatchedValues[i] = value;
-        }
-    }
-
-    const auto order = moduleChain.getOrder();
-    if (order != lastOrder)
-    {
-        changed = true;
-        lastOrder = order;
-    }
-
-    answerHold = juce::jmax (0, answerHold - numSamples);
-
-    const float level = autoGain.hitLevel;
-    const float length = (float) autoGain.hitLength;
-    const float ratio = level / lastSentLevel;
-    const float levelDb = quorvel::decibelsFromGain (ratio);
-    const bool levelChanged = std::abs (levelDb) > 1.5f || std::abs (length / lastSentLength - 1.0f) > 0.15f;
-
-    if (changed || levelChanged)
-    {
-        loudnessModel.hitLevel.store (level, std::memory_order_relaxed);
-        loudnessModel.hitLength.store (length, std::memory_order_relaxed);
-        const int ticket = (int) ((unsigned) loudnessModel.requestCounter.fetch_add (1) + 1u);
-
-        // Small drifts of the hits glide slowly; everything else is awaited with the fast glide.
-        if (changed || ! levelSent || std::abs (levelDb) > 6.0f)
-        {
-            awaitedTicket = ticket;
-            awaiting = true;
-        }
-        levelSent = levelSent || levelChanged;
-        lastSentLevel = level;
-        lastSentLength = length;
-
-        if (rendersOffline)
-            loudnessModel.measure();
-    }
-
-    // A signed difference, so that the counters may wrap.
-    if (awaiting && (int) ((unsigned) loudnessModel.doneCounter.load (std::memory_order_acquire)
-                           - (unsigned) awaitedTicket) >= 0)
-    {
-        awaiting = false;
-        answerHold = (int) (preparedSampleRate * 0.1);
-    }
-
-    autoGain.fastGlide = awaiting || answerHold > 0;
-    autoGain.targetGain = quorvel::AutoGain::limited (loudnessModel.modelGain.load (std::memory_order_relaxed));
+    const auto answer = loudness.getAnswer();
+    const bool fast = autoGainController.followsFast (answer.ticket);
+    autoGain.setModelTarget (quorvel::AutoGain::limited (answer.gain), fast);
 }
 
 void QuorvelProcessor::updateBarPhase (int numSamples) noexcept
@@ -204,8 +155,7 @@ void QuorvelProcessor::updateBarPhase (int numSamples) noexcept
         position = playHead->getPosition();
 
     const auto block = barPhase.advance (position, preparedSampleRate, numSamples);
-    moduleChain.phaseStart = block.phaseStart;
-    moduleChain.phaseIncrement = block.increment;
+    moduleChain.setBarPhase (block.phaseStart, block.increment);
 }
 
 void QuorvelProcessor::applyDelta (juce::AudioBuffer<float>& buffer) noexcept
@@ -213,25 +163,12 @@ void QuorvelProcessor::applyDelta (juce::AudioBuffer<float>& buffer) noexcept
     const int n = buffer.getNumSamples();
     const int channels = juce::jmin (buffer.getNumChannels(), deltaDry.getNumChannels());
 
-    deltaRamp.setTargetValue (delta->load (std::memory_order_relaxed) >= 0.5f ? 1.0f : 0.0f);
+    deltaFade.setTarget (settings.delta >= 0.5f);
     // Without latency the delay is the identity, and prepare clears it whenever the latency changes.
     if (latency >= 1)
         delayInPlace (deltaDelay, deltaDry, channels, n);
 
-    if (deltaRamp.isSmoothing())
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            const float w = deltaRamp.getNextValue();
-            for (int c = 0; c < channels; ++c)
-                buffer.setSample (c, i, buffer.getSample (c, i) - w * deltaDry.getSample (c, i));
-        }
-    }
-    else if (deltaRamp.getCurrentValue() == 1.0f)
-    {
-        for (int c = 0; c < channels; ++c)
-            buffer.addFrom (c, 0, deltaDry, c, 0, n, -1.0f);
-    }
+    deltaFade.subtractOther (buffer, deltaDry, channels, 0, n);
 }
 
 void QuorvelProcessor::applyBypass (juce::AudioBuffer<float>& buffer) noexcept
@@ -242,23 +179,6 @@ void QuorvelProcessor::applyBypass (juce::AudioBuffer<float>& buffer) noexcept
     if (latency >= 1)
         delayInPlace (bypassDelay, bypassDry, channels, n);
 
-    bypassRamp.setTargetValue (bypass->load (std::memory_order_relaxed) >= 0.5f ? 1.0f : 0.0f);
-
-    if (bypassRamp.isSmoothing())
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            const float r = bypassRamp.getNextValue();
-            for (int c = 0; c < channels; ++c)
-            {
-                const float wet = buffer.getSample (c, i);
-                buffer.setSample (c, i, wet + (bypassDry.getSample (c, i) - wet) * r);
-            }
-        }
-    }
-    else if (bypassRamp.getCurrentValue() == 1.0f)
-    {
-        for (int c = 0; c < channels; ++c)
-            buffer.copyFrom (c, 0, bypassDry, c, 0, n);
-    }
+    bypassFade.setTarget (settings.bypass >= 0.5f);
+    bypassFade.fadeToOther (buffer, bypassDry, channels, 0, n);
 }

@@ -1,5 +1,7 @@
 #include "engine/QuorvelProcessor.h"
 
+#include "engine/ParameterIds.h"
+
 #include "engine/state/StateIds.h"
 #include "engine/state/StateText.h"
 #include "engine/state/StateTree.h"
@@ -66,13 +68,13 @@ bool QuorvelProcessor::loadStateXml (const juce::String& xmlText)
 
     quorvel::sanitiseState (tree, getParameters());
 
-    auto* deltaParam = parameters.getParameter ("delta");
+    auto* deltaParam = parameters.getParameter (quorvel::parameterIds::delta);
     const float bypassNow = bypassParameter->getValue();
     const float deltaNow = deltaParam->getValue();
 
     // The live switches go into the tree itself, so that they never change for a moment in between.
-    quorvel::setParameterValueInState (tree, "bypass", bypassParameter->convertFrom0to1 (bypassNow));
-    quorvel::setParameterValueInState (tree, "delta", deltaParam->convertFrom0to1 (deltaNow));
+    quorvel::setParameterValueInState (tree, quorvel::parameterIds::bypass, bypassParameter->convertFrom0to1 (bypassNow));
+    quorvel::setParameterValueInState (tree, quorvel::parameterIds::delta, deltaParam->convertFrom0to1 (deltaNow));
 
     parameters.replaceState (quorvel::carryUiScale (tree, parameters.state));
 
@@ -108,7 +110,7 @@ void QuorvelProcessor::readModuleOrderFromState()
 
 void QuorvelProcessor::resetToInit()
 {
-    const auto* deltaParam = parameters.getParameter ("delta");
+    const auto* deltaParam = parameters.getParameter (quorvel::parameterIds::delta);
 
     for (auto* parameter : getParameters())
     {

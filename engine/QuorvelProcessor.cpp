@@ -1,17 +1,8 @@
 #include "engine/QuorvelProcessor.h"
 
-#include "engine/dsp/GainMath.h"
 #include "engine/ParameterLayout.h"
+#include "engine/dsp/GainMath.h"
 #include "engine/state/StateIds.h"
-
-namespace
-{
-// Parameters whose changes cannot alter how loud the chain makes a hit.
-bool isWatchedByAutoGain (const juce::String& id)
-{
-    return ! juce::StringArray { "outGain", "autoGain", "bypass", "delta", "ioLink" }.contains (id);
-}
-} // namespace
 
 juce::AudioProcessor::BusesProperties QuorvelProcessor::stereoBuses()
 {
@@ -23,25 +14,9 @@ juce::AudioProcessor::BusesProperties QuorvelProcessor::stereoBuses()
 QuorvelProcessor::QuorvelProcessor()
     : juce::AudioProcessor (stereoBuses()),
       parameters (*this, nullptr, "Quorvel", quorvel::createParameterLayout()),
-      moduleChain (parameters),
-      inGain (parameters.getRawParameterValue ("inGain")),
-      outGain (parameters.getRawParameterValue ("outGain")),
-      autoGainOn (parameters.getRawParameterValue ("autoGain")),
-      bypass (parameters.getRawParameterValue ("bypass")),
-      delta (parameters.getRawParameterValue ("delta")),
-      ioLink (parameters.getRawParameterValue ("ioLink")),
-      bypassParameter (parameters.getParameter ("bypass")),
-      inputEq (parameters, "in"),
-      outputEq (parameters, "out"),
-      loudnessModel (parameters, moduleChain)
+      bypassParameter (parameters.getParameter (quorvel::parameterIds::bypass))
 {
     parameters.state.setProperty (quorvel::stateIds::moduleOrder, quorvel::formatModuleOrder (quorvel::defaultModuleOrder), nullptr);
-
-    for (auto* parameter : getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            if (isWatchedByAutoGain (ranged->getParameterID()))
-                watchedParameters.push_back (parameters.getRawParameterValue (ranged->getParameterID()));
-    lastWatchedValues.assign (watchedParameters.size(), 0.0f);
 
     if (hasDefaultPreset())
         loadDefaultPreset();
@@ -64,6 +39,8 @@ void QuorvelProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
     const auto channels = (juce::uint32) juce::jmax (1, getTotalNumOutputChannels());
     const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) maximumBlockSize, channels };
 
+    binder.read (settings);
+    applySettings();
     inputEq.prepare (spec);
     outputEq.prepare (spec);
     moduleChain.prepare (spec);
@@ -73,8 +50,8 @@ void QuorvelProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
         gain->prepare (spec);
         gain->setRampDurationSeconds (0.02);
     }
-    inputGain.setGainLinear (quorvel::gainFromDecibels (inGain->load()));
-    outputGain.setGainLinear (quorvel::outputGainFactor (outGain->load(), inGain->load(), ioLink->load() >= 0.5f));
+    inputGain.setGainLinear (quorvel::gainFromDecibels (settings.sound.inGain));
+    outputGain.setGainLinear (quorvel::outputGainFactor (settings.outGain, settings.sound.inGain, settings.ioLink >= 0.5f));
 
     for (auto* dry : { &bypassDry, &deltaDry })
         if (dry->getNumChannels() != (int) channels || dry->getNumSamples() != maximumBlockSize)
@@ -89,22 +66,16 @@ void QuorvelProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
             delay->prepare ((int) channels, maximumDryDelay);
 
     const int rampSteps = (int) std::floor (0.02 * sampleRate);
-    deltaRamp.reset (rampSteps);
-    deltaRamp.setCurrentAndTargetValue (delta->load() >= 0.5f ? 1.0f : 0.0f);
-    bypassRamp.reset (rampSteps);
-    bypassRamp.setCurrentAndTargetValue (bypass->load() >= 0.5f ? 1.0f : 0.0f);
+    deltaFade.reset (rampSteps, settings.delta >= 0.5f);
+    bypassFade.reset (rampSteps, settings.bypass >= 0.5f);
 
     latency = moduleChain.getTotalLatency();
 
     autoGain.prepare (sampleRate, latency);
-    loudnessModel.offline = isNonRealtime();
-    loudnessModel.prepare (sampleRate);
-    autoGain.targetGain = quorvel::AutoGain::limited (loudnessModel.modelGain.load());
-    autoGain.fastGlide = true;
-    lastSentLevel = autoGain.hitLevel;
-    lastSentLength = (float) autoGain.hitLength;
-    awaiting = levelSent = false;
-    answerHold = 0;
+    loudness.setOffline (isNonRealtime());
+    loudness.prepare (sampleRate);
+    autoGain.setModelTarget (quorvel::AutoGain::limited (loudness.getGain()), true);
+    autoGainController.prepare (sampleRate, autoGain.getHitLevel(), (float) autoGain.getHitLength(), isNonRealtime());
 
     for (auto* delay : { &bypassDelay, &deltaDelay })
     {
@@ -130,11 +101,11 @@ void QuorvelProcessor::reset()
     deltaDelay.reset();
 }
 
-juce::AudioProcessorEditor* QuorvelProcessor::createEditor()
+void QuorvelProcessor::applySettings() noexcept
 {
-    if (editorFactory)
-        return editorFactory (*this);
-    return new juce::GenericAudioProcessorEditor (*this);
+    inputEq.setSettings (settings.sound.inputEq);
+    moduleChain.setSettings (settings.sound.chain);
+    outputEq.setSettings (settings.sound.outputEq);
 }
 
 int QuorvelProcessor::getSelectedModule() const

@@ -1,19 +1,22 @@
 #pragma once
 
+#include "engine/AutoGainController.h"
 #include "engine/BarPhase.h"
-#include "engine/dsp/IntegerDelay.h"
-#include "engine/ModuleChain.h"
-#include "engine/dsp/ScopeTap.h"
+#include "engine/EngineSettings.h"
+#include "engine/LoudnessModelRunner.h"
+#include "engine/ParameterBinder.h"
 #include "engine/dsp/AutoGain.h"
+#include "engine/dsp/CrossFade.h"
 #include "engine/dsp/EqStage.h"
-#include "engine/dsp/LoudnessModel.h"
+#include "engine/dsp/IntegerDelay.h"
+#include "engine/dsp/ModuleChain.h"
 #include "engine/dsp/PeakMeter.h"
+#include "engine/dsp/ScopeTap.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
-#include <functional>
 #include <vector>
 
 /** The plug-in instance the host creates: buses, parameters, state and every engine object. */
@@ -35,6 +38,8 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     juce::AudioProcessorParameter* getBypassParameter() const override { return bypassParameter; }
 
+    /** Defined apart from the engine (EditorEntry.cpp), in the plug-in and the programs that make a
+        processor, so that the engine needs nothing of the editor. */
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
@@ -84,67 +89,56 @@ public:
     /** Applies the Default preset, or resets to Init when there is none. */
     void loadDefaultPreset();
 
-    /** The loudness model behind Auto Gain, for inspection. */
-    const quorvel::LoudnessModel& getLoudnessModel() const noexcept { return loudnessModel; }
-
-    /** Makes the editor; the plug-in entry installs it, until then the host's generic editor is used. */
-    static inline std::function<juce::AudioProcessorEditor* (QuorvelProcessor&)> editorFactory;
-
     //==============================================================================
     /** The parameters and the state tree they live in. */
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameters; }
     /** The signal after the input gain, and the final output. */
     quorvel::PeakMeter& getInputMeter() noexcept { return inputPeak; }
     quorvel::PeakMeter& getOutputMeter() noexcept { return outputPeak; }
+    /** Capture of the module shown in the rack; its source is a module index. */
+    quorvel::ScopeTap& getModuleTap() noexcept { return moduleChain.getModuleTap(); }
+    /** Capture of the equaliser shown in the EQ graph; its source is 0 the input one, 1 the output one. */
+    quorvel::ScopeTap& getEqTap() noexcept { return eqTap; }
+    /** The modules' running order. */
+    quorvel::ModuleOrder getModuleOrder() const noexcept { return moduleChain.getOrder(); }
+    /** True the first time it is called on this processor, so that one instance starts at most one
+        update check. */
+    bool claimUpdateCheck() noexcept { return ! updateCheckClaimed.exchange (true); }
 
-    quorvel::PeakMeter inputPeak, outputPeak;
-
-    juce::AudioProcessorValueTreeState parameters;
-    quorvel::ModuleChain moduleChain;
-    /** Capture of the equaliser shown in the EQ graph: 0 the input one, 1 the output one. */
-    quorvel::ScopeTap eqTap;
-
-    /** Set once an update check has started, so one instance starts at most one. */
-    bool updateCheckStarted = false;
+    /** The runner of the loudness model behind Auto Gain, for inspection. */
+    const quorvel::LoudnessModelRunner& getLoudnessModel() const noexcept { return loudness; }
 
 private:
     static BusesProperties stereoBuses();
+    void applySettings() noexcept;
     void processSlice (juce::AudioBuffer<float>& buffer) noexcept;
     void processEqStage (quorvel::EqStage& stage, int index, int shownEq, juce::AudioBuffer<float>& buffer) noexcept;
-    void checkAutoGainChanges (int numSamples) noexcept;
+    void updateAutoGain (int numSamples) noexcept;
     void updateBarPhase (int numSamples) noexcept;
     void applyDelta (juce::AudioBuffer<float>& buffer) noexcept;
     void applyBypass (juce::AudioBuffer<float>& buffer) noexcept;
 
+    juce::AudioProcessorValueTreeState parameters;
+    quorvel::ParameterBinder binder { parameters };
+    juce::RangedAudioParameter* bypassParameter = nullptr;
+    /** The parameters' values for the block in hand, read once at its start. */
+    quorvel::EngineSettings settings;
+
+    quorvel::PeakMeter inputPeak, outputPeak;
     quorvel::BarPhase barPhase;
 
-    std::atomic<float>* inGain = nullptr;
-    std::atomic<float>* outGain = nullptr;
-    std::atomic<float>* autoGainOn = nullptr;
-    std::atomic<float>* bypass = nullptr;
-    std::atomic<float>* delta = nullptr;
-    std::atomic<float>* ioLink = nullptr;
-    juce::RangedAudioParameter* bypassParameter = nullptr;
-
     quorvel::EqStage inputEq;
+    quorvel::ModuleChain moduleChain;
     quorvel::EqStage outputEq;
+    quorvel::ScopeTap eqTap;
     std::vector<float> eqCaptureBefore, eqCaptureAfter;
 
     quorvel::AutoGain autoGain;
-    // Destroyed before the chain and parameters it reads: its destructor stops the thread.
-    quorvel::LoudnessModel loudnessModel;
+    quorvel::AutoGainController autoGainController;
+    // Destroyed before the binder and parameters its thread reads: its destructor stops the thread.
+    quorvel::LoudnessModelRunner loudness { binder };
 
-    std::vector<std::atomic<float>*> watchedParameters;
-    std::vector<float> lastWatchedValues;
-    // What the loudness model was last asked about, and whether its answer is still awaited.
-    quorvel::ModuleOrder lastOrder {};
-    float lastSentLevel = 0.5f;
-    float lastSentLength = 0.125f;
-    int awaitedTicket = 0;
-    bool awaiting = false;
-    bool levelSent = false;
-    int answerHold = 0;
-    bool wasEnabled = false;
+    std::atomic<bool> updateCheckClaimed { false };
 
     juce::dsp::Gain<float> inputGain, outputGain;
 
@@ -152,10 +146,10 @@ private:
     static constexpr int maximumDryDelay = 1024;
     juce::AudioBuffer<float> bypassDry;
     quorvel::IntegerDelay bypassDelay;
-    juce::SmoothedValue<float> bypassRamp;
+    quorvel::CrossFade bypassFade;
     juce::AudioBuffer<float> deltaDry;
     quorvel::IntegerDelay deltaDelay;
-    juce::SmoothedValue<float> deltaRamp;
+    quorvel::CrossFade deltaFade;
 
     int latency = 0;
     int maximumBlockSize = 0;

@@ -85,7 +85,7 @@ bool writePreset (const PresetSpec& spec, const juce::File& folder)
 
     for (const auto& [id, value] : spec.settings)
     {
-        auto* parameter = processor.parameters.getParameter (id);
+        auto* parameter = processor.getParameterTree().getParameter (id);
         if (parameter == nullptr)
         {
             std::cerr << spec.name << ": no parameter " << id << "\n";
@@ -102,7 +102,7 @@ bool writePreset (const PresetSpec& spec, const juce::File& folder)
     }
 
     processor.setModuleOrder (spec.order);
-    processor.parameters.state.setProperty ("selectedModule", spec.selectedModule, nullptr);
+    processor.getParameterTree().state.setProperty ("selectedModule", spec.selectedModule, nullptr);
     processor.setPresetName (spec.name);
 
     auto tree = processor.getStateTree();

@@ -57,13 +57,13 @@ void AutoGain::prepare (double rate, int chainLatency)
     sampleRate = rate;
     latency = chainLatency;
     follower.prepare (rate);
-    holdOff = (int) (rate * 0.03);
-    look = std::min ((int) (rate * 0.0005), latency);
-    maxHitLength = (int64_t) (rate * 1.5);
-    minHitSpacing = (int64_t) (rate * 0.02);
-    windowLength = (int64_t) (rate * 8.0);
-    windowCount = 0;
-    previousWindowPeak = currentWindowPeak = 0.0f;
+    analysis.holdOff = (int) (rate * 0.03);
+    analysis.look = std::min ((int) (rate * 0.0005), latency);
+    analysis.maxHitLength = (int64_t) (rate * 1.5);
+    analysis.minHitSpacing = (int64_t) (rate * 0.02);
+    analysis.windowLength = (int64_t) (rate * 8.0);
+    analysis.windowCount = 0;
+    analysis.previousWindowPeak = analysis.currentWindowPeak = 0.0f;
     kWeighting (inputWeighting, rate);
     kWeighting (outputWeighting, rate);
     applyCoefficient = onePole (rate, 0.0001);
@@ -72,8 +72,8 @@ void AutoGain::prepare (double rate, int chainLatency)
     smoothedInputEnergy = smoothedOutputEnergy = 0.0;
     correction = 1.0f;
     gainAtEvaluation = modelGainSmoothed = targetGain;
-    hitLevel = 0.5f;
-    hitLength = 0.125;
+    analysis.hitLevel = 0.5f;
+    analysis.hitLength = 0.125;
     reset();
 }
 
@@ -82,13 +82,13 @@ void AutoGain::reset()
     follower.reset();
     inputWeighting.clear();
     outputWeighting.clear();
-    armed = true;
-    sinceOnset = 0;
-    inputCount = outputCount = 0;
-    lastHitStart = lastEvaluation = 0;
-    evaluationDue = -1;
-    inputEnergy = outputEnergy = previousHitEnergy = 0.0;
-    runningPeak = 0.0f;
+    analysis.armed = true;
+    analysis.sinceOnset = 0;
+    analysis.inputCount = outputCount = 0;
+    analysis.lastHitStart = lastEvaluation = 0;
+    analysis.evaluationDue = -1;
+    analysis.inputEnergy = outputEnergy = analysis.previousHitEnergy = 0.0;
+    analysis.runningPeak = 0.0f;
     modelGainSmoothed = targetGain;
     appliedGain = enabled ? limited (targetGain * correction) : 1.0f;
 }
@@ -115,18 +115,18 @@ void AutoGain::analyseInput (const juce::AudioBuffer<float>& buffer) noexcept
         // the hit bookkeeping changes. At most one hit finishes per block, as the next waits for the
         // output side's evaluation.
         auto envelope = follower;
-        int held = sinceOnset;
-        bool ready = armed;
+        int held = analysis.sinceOnset;
+        bool ready = analysis.armed;
         int finishAt = -1;
         bool finishAtOnset = false;
-        const int64_t firstElapsed = inputCount - lastHitStart;
+        const int64_t firstElapsed = analysis.inputCount - analysis.lastHitStart;
 
         sumOfSquares (inputWeighting, data, channels, start, length, [&] (int j, double sum) noexcept
         {
             energies[j] = mean (sum);
             envelope.process (peaks[j]);
             // Counted only as far as the hold-off, so that a long silence cannot overflow it.
-            if (held <= holdOff)
+            if (held <= analysis.holdOff)
                 ++held;
 
             bool onset = false;
@@ -139,26 +139,26 @@ void AutoGain::analyseInput (const juce::AudioBuffer<float>& buffer) noexcept
                     held = 0;
                 }
             }
-            else if ((envelope.fast < 1.2f * envelope.slow || envelope.fast < onsetFloor) && held > holdOff)
+            else if ((envelope.fast < 1.2f * envelope.slow || envelope.fast < onsetFloor) && held > analysis.holdOff)
             {
                 ready = true;
             }
 
             const int64_t elapsed = firstElapsed + j;
-            if (finishAt < 0 && ((onset && elapsed >= minHitSpacing) || elapsed >= maxHitLength))
+            if (finishAt < 0 && ((onset && elapsed >= analysis.minHitSpacing) || elapsed >= analysis.maxHitLength))
             {
                 finishAt = j;
                 finishAtOnset = onset;
             }
         });
         follower = envelope;
-        sinceOnset = held;
-        armed = ready;
+        analysis.sinceOnset = held;
+        analysis.armed = ready;
 
-        if (finishAt >= 0 && evaluationDue < 0)
+        if (finishAt >= 0 && analysis.evaluationDue < 0)
         {
             accumulateHit (energies, peaks, 0, finishAt);
-            finishHit (finishAtOnset, inputCount - lastHitStart);
+            finishHit (finishAtOnset, analysis.inputCount - analysis.lastHitStart);
             accumulateHit (energies, peaks, finishAt, length);
         }
         else
@@ -170,48 +170,48 @@ void AutoGain::analyseInput (const juce::AudioBuffer<float>& buffer) noexcept
 
 void AutoGain::accumulateHit (const double* energies, const float* peaks, int begin, int end) noexcept
 {
-    double energy = inputEnergy;
-    float peak = runningPeak;
-    int64_t counted = windowCount;
+    double energy = analysis.inputEnergy;
+    float peak = analysis.runningPeak;
+    int64_t counted = analysis.windowCount;
     for (int j = begin; j < end; ++j)
     {
-        if (++counted >= windowLength)
+        if (++counted >= analysis.windowLength)
         {
             counted = 0;
-            previousWindowPeak = currentWindowPeak;
-            currentWindowPeak = 0.0f;
+            analysis.previousWindowPeak = analysis.currentWindowPeak;
+            analysis.currentWindowPeak = 0.0f;
         }
         energy += energies[j];
         peak = std::max (peak, peaks[j]);
     }
-    inputEnergy = energy;
-    runningPeak = peak;
-    windowCount = counted;
-    inputCount += end - begin;
+    analysis.inputEnergy = energy;
+    analysis.runningPeak = peak;
+    analysis.windowCount = counted;
+    analysis.inputCount += end - begin;
 }
 
 void AutoGain::finishHit (bool atOnset, int64_t elapsed) noexcept
 {
     // A hit quieter than a mean square of 1e-7 over 20 ms is silence and moves neither figure.
-    if (inputEnergy > (double) minHitSpacing * 1e-7)
+    if (analysis.inputEnergy > (double) analysis.minHitSpacing * 1e-7)
     {
-        currentWindowPeak = std::max (currentWindowPeak, runningPeak);
-        hitLevel = std::max (currentWindowPeak, previousWindowPeak);
+        analysis.currentWindowPeak = std::max (analysis.currentWindowPeak, analysis.runningPeak);
+        analysis.hitLevel = std::max (analysis.currentWindowPeak, analysis.previousWindowPeak);
         if (atOnset)
-            hitLength += 0.25 * ((double) elapsed / sampleRate - hitLength);
+            analysis.hitLength += 0.25 * ((double) elapsed / sampleRate - analysis.hitLength);
     }
 
-    previousHitEnergy = inputEnergy;
-    inputEnergy = 0.0;
-    runningPeak = 0.0f;
-    lastHitStart = inputCount;
-    evaluationDue = inputCount + latency - look;
+    analysis.previousHitEnergy = analysis.inputEnergy;
+    analysis.inputEnergy = 0.0;
+    analysis.runningPeak = 0.0f;
+    analysis.lastHitStart = analysis.inputCount;
+    analysis.evaluationDue = analysis.inputCount + latency - analysis.look;
 }
 
 void AutoGain::evaluateHit() noexcept
 {
-    const double floor = (double) minHitSpacing * 1e-7;
-    if (previousHitEnergy > floor && outputEnergy > floor)
+    const double floor = (double) analysis.minHitSpacing * 1e-7;
+    if (analysis.previousHitEnergy > floor && outputEnergy > floor)
     {
         // Evidence fades over 8 s and with any movement of the model gain; a hit heard across a move of
         // more than 1 dB says nothing about the gain and is left out.
@@ -219,14 +219,14 @@ void AutoGain::evaluateHit() noexcept
         const double decay = std::exp (-(double) (outputCount - lastEvaluation) / (8.0 * sampleRate)
                                        - std::abs (movedDb) / 6.0);
         const bool keep = std::abs (movedDb) <= 1.0;
-        smoothedInputEnergy = decay * smoothedInputEnergy + (keep ? previousHitEnergy : 0.0);
+        smoothedInputEnergy = decay * smoothedInputEnergy + (keep ? analysis.previousHitEnergy : 0.0);
         smoothedOutputEnergy = decay * smoothedOutputEnergy + (keep ? outputEnergy : 0.0);
         if (smoothedInputEnergy > 0.0 && smoothedOutputEnergy > 0.0)
             correction = std::clamp ((float) std::sqrt (smoothedInputEnergy / smoothedOutputEnergy), 0.251f, 3.98f);
     }
 
     outputEnergy = 0.0;
-    evaluationDue = -1;
+    analysis.evaluationDue = -1;
     lastEvaluation = outputCount;
     gainAtEvaluation = modelGainSmoothed;
 }
@@ -253,9 +253,9 @@ void AutoGain::process (juce::AudioBuffer<float>& buffer) noexcept
         bool unity = true;
         for (int j = 0; j < length;)
         {
-            if (evaluationDue >= 0 && outputCount >= evaluationDue)
+            if (analysis.evaluationDue >= 0 && outputCount >= analysis.evaluationDue)
                 evaluateHit();
-            const int end = evaluationDue >= 0 ? (int) std::min ((int64_t) length, j + evaluationDue - outputCount)
+            const int end = analysis.evaluationDue >= 0 ? (int) std::min ((int64_t) length, j + analysis.evaluationDue - outputCount)
                                                : length;
             unity = glide (sums + j, gains + j, end - j, divisor) && unity;
             j = end;

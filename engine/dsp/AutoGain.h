@@ -11,8 +11,9 @@
 namespace quorvel
 {
 /** The processor's input analysis and auto-gain state. */
-struct AutoGain
+class AutoGain
 {
+public:
     /** Prepares the analysis and the gain for a rate and the chain latency. */
     void prepare (double rate, int chainLatency);
     /** Restarts the analysis; the hit level and length are kept. */
@@ -30,8 +31,79 @@ struct AutoGain
     /** A gain held within those limits. */
     static float limited (float gain) noexcept { return std::clamp (gain, lowestGain, highestGain); }
 
-    //==============================================================================
-    /** Whether Auto Gain was on in the current block. */
+    /** Whether Auto Gain is on in the current block. */
+    void setEnabled (bool shouldBeOn) noexcept { enabled = shouldBeOn; }
+    bool isEnabled() const noexcept { return enabled; }
+
+    /** The loudness model's gain, within the limits, and whether to follow it with the fast glide. */
+    void setModelTarget (float gain, bool followFast) noexcept
+    {
+        targetGain = gain;
+        fastGlide = followFast;
+    }
+
+    /** Highest hit peak of the current and the previous 8 s window (linear), and the smoothed onset
+        spacing in seconds. */
+    float getHitLevel() const noexcept { return analysis.hitLevel; }
+    double getHitLength() const noexcept { return analysis.hitLength; }
+
+    /** The input analysis: onsets cut the input into hits, whose level and spacing are kept. */
+    struct Analysis
+    {
+        bool armed = true;
+        int sinceOnset = 0;
+        /** Samples after an onset before the detector can re-arm (30 ms). */
+        int holdOff = 1440;
+
+        /** The transient module's look-ahead, by which a hit's evaluation is brought forward. */
+        int look = 0;
+
+        int64_t maxHitLength = 66150;
+        int64_t minHitSpacing = 882;
+        int64_t windowLength = 352800;
+        int64_t windowCount = 0;
+        float previousWindowPeak = 0.0f;
+        float currentWindowPeak = 0.0f;
+
+        /** Samples analysed so far. */
+        int64_t inputCount = 0;
+        int64_t lastHitStart = 0;
+        /** Output sample at which the last finished hit is to be evaluated; -1 when none is pending. */
+        int64_t evaluationDue = -1;
+
+        /** K-weighted energy of the hit in progress and of the last finished hit. */
+        double inputEnergy = 0.0;
+        double previousHitEnergy = 0.0;
+        /** Sample peak of the hit in progress. */
+        float runningPeak = 0.0f;
+
+        /** Highest hit peak of the current and the previous 8 s window (linear). */
+        float hitLevel = 0.5f;
+        /** Smoothed onset spacing in seconds. */
+        double hitLength = 0.125;
+    };
+
+    /** The input analysis' state, for inspection. */
+    const Analysis& getAnalysis() const noexcept { return analysis; }
+
+    /** The gain applied at the end of the last block, and the correction measured on the live hits. */
+    float getAppliedGain() const noexcept { return appliedGain; }
+    float getCorrection() const noexcept { return correction; }
+    /** K-weighted output energy since the last evaluation, for inspection. */
+    double getOutputEnergy() const noexcept { return outputEnergy; }
+
+private:
+    /** Both sides work in chunks of this many samples, on the stack. */
+    static constexpr int chunkLength = 128;
+
+    /** Moves the model gain and the applied gain over a stretch without an evaluation, adds the output
+        energy and writes the gains; true when every gain is exactly 1. */
+    bool glide (const double* sums, float* gains, int length, double divisor) noexcept;
+    /** Adds a stretch without a hit boundary to the hit in progress and steps the peak windows. */
+    void accumulateHit (const double* energies, const float* peaks, int begin, int end) noexcept;
+    void finishHit (bool atOnset, int64_t elapsed) noexcept;
+    void evaluateHit() noexcept;
+
     bool enabled = false;
 
     /** Samples processed so far, and the output sample of the last evaluation. */
@@ -59,56 +131,12 @@ struct AutoGain
     /** The model gain follows with the fast coefficient while set. */
     bool fastGlide = true;
 
-    //==============================================================================
-    // Input analysis: onsets cut the input into hits, whose level and spacing are kept.
     EnvelopeFollower follower;
-    bool armed = true;
-    int sinceOnset = 0;
-    /** Samples after an onset before the detector can re-arm (30 ms). */
-    int holdOff = 1440;
-
+    Analysis analysis;
     double sampleRate = 44100.0;
     int latency = 0;
-    /** The transient module's look-ahead, by which a hit's evaluation is brought forward. */
-    int look = 0;
-
-    int64_t maxHitLength = 66150;
-    int64_t minHitSpacing = 882;
-    int64_t windowLength = 352800;
-    int64_t windowCount = 0;
-    float previousWindowPeak = 0.0f;
-    float currentWindowPeak = 0.0f;
-
-    /** Samples analysed so far. */
-    int64_t inputCount = 0;
-    int64_t lastHitStart = 0;
-    /** Output sample at which the last finished hit is to be evaluated; -1 when none is pending. */
-    int64_t evaluationDue = -1;
-
-    /** K-weighted energy of the hit in progress and of the last finished hit. */
-    double inputEnergy = 0.0;
-    double previousHitEnergy = 0.0;
-    /** Sample peak of the hit in progress. */
-    float runningPeak = 0.0f;
-
-    /** Highest hit peak of the current and the previous 8 s window (linear). */
-    float hitLevel = 0.5f;
-    /** Smoothed onset spacing in seconds. */
-    double hitLength = 0.125;
 
     KWeightingFilter inputWeighting;
     KWeightingFilter outputWeighting;
-
-private:
-    /** Both sides work in chunks of this many samples, on the stack. */
-    static constexpr int chunkLength = 128;
-
-    /** Moves the model gain and the applied gain over a stretch without an evaluation, adds the output
-        energy and writes the gains; true when every gain is exactly 1. */
-    bool glide (const double* sums, float* gains, int length, double divisor) noexcept;
-    /** Adds a stretch without a hit boundary to the hit in progress and steps the peak windows. */
-    void accumulateHit (const double* energies, const float* peaks, int begin, int end) noexcept;
-    void finishHit (bool atOnset, int64_t elapsed) noexcept;
-    void evaluateHit() noexcept;
 };
 } // namespace quorvel

@@ -2,6 +2,8 @@
 
 #include "engine/dsp/Lanes.h"
 
+#include <juce_core/juce_core.h>
+
 #include <cmath>
 
 namespace quorvel
@@ -20,7 +22,7 @@ struct CrossoverOf
     /** Coefficients for a corner frequency at a sample rate; the state is kept. */
     void setCorner (double frequency, double sampleRate) noexcept
     {
-        const double g = std::tan (3.14159265358979323846 * frequency / sampleRate);
+        const double g = std::tan (juce::MathConstants<double>::pi * frequency / sampleRate);
         a1 = Sample ((float) (1.0 / (1.0 + g * (g + k))));
         a2 = Sample ((float) g) * a1;
         a3 = Sample ((float) g) * a2;
@@ -42,7 +44,7 @@ struct CrossoverOf
         return laneStage (low2, laneStage (low1, x, high), high);
     }
 
-    static constexpr float k = 1.41421356237309515f;
+    static constexpr float k = juce::MathConstants<float>::sqrt2;
     Sample a1 = Sample (0.0f), a2 = Sample (0.0f), a3 = Sample (0.0f);
     Stage low1, low2, high1, high2;
 

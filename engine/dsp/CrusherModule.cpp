@@ -46,20 +46,13 @@ namespace
     }
 } // namespace
 
-CrusherModule::CrusherModule (juce::AudioProcessorValueTreeState& parameters)
-    : Module (parameters, "crushOn"),
-      amount (parameters.getRawParameterValue ("crushAmount")),
-      balance (parameters.getRawParameterValue ("crushBalance")),
-      filter (parameters.getRawParameterValue ("crushFilter"))
-{
-    jassert (amount != nullptr && balance != nullptr && filter != nullptr);
-}
+CrusherModule::CrusherModule() = default;
 
 void CrusherModule::setTargets (bool snap) noexcept
 {
-    const float a = intensity->load (std::memory_order_relaxed) / 100.0f * amount->load (std::memory_order_relaxed) / 100.0f;
-    const float b = balance->load (std::memory_order_relaxed) / 100.0f;
-    const float f = filter->load (std::memory_order_relaxed) / 100.0f;
+    const float a = intensity / 100.0f * settings.amount / 100.0f;
+    const float b = settings.balance / 100.0f;
+    const float f = settings.filter / 100.0f;
 
     glideTo (bits, 16.0f - 13.0f * std::min (2.0f * b, 1.0f) * a, snap);
     glideTo (rate, 48000.0f * std::pow (0.03125f, std::min (2.0f * (1.0f - b), 1.0f) * a), snap);

@@ -12,7 +12,18 @@ namespace quorvel
 class CrusherModule final : public Module
 {
 public:
-    explicit CrusherModule (juce::AudioProcessorValueTreeState& parameters);
+    /** The controls, as the parameters show them: amount and balance 0..100 %, filter -100..100 %. */
+    struct Settings
+    {
+        float amount = 50.0f;
+        float balance = 50.0f;
+        float filter = 0.0f;
+    };
+
+    CrusherModule();
+
+    /** Takes the controls that the next block glides to. */
+    void setSettings (const Settings& newSettings) noexcept { settings = newSettings; }
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     /** Clears the held samples and the filter states; the smoothers keep their values. */
@@ -37,9 +48,7 @@ private:
     /** Channels firstChannel and the next one (second null when there is none), length samples of a chunk. */
     void processPair (int firstChannel, float* first, float* second, int length) noexcept;
 
-    std::atomic<float>* amount = nullptr;
-    std::atomic<float>* balance = nullptr;
-    std::atomic<float>* filter = nullptr;
+    Settings settings;
 
     double sampleRate = 44100.0;
     float maxFrequency = 20000.0f;

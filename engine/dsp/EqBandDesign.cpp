@@ -1,5 +1,7 @@
 #include "engine/dsp/EqBandDesign.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +9,7 @@ namespace quorvel
 {
 namespace
 {
-    constexpr double pi = 3.141592653589793238;
+    constexpr double pi = juce::MathConstants<double>::pi;
     constexpr double inverseRootTwo = 0.7071067811865476;
 
     constexpr int cutOrders[] = { 1, 2, 3, 4, 5, 6, 8, 12, 16 };

@@ -1,7 +1,5 @@
 #include "engine/dsp/EqStage.h"
 
-#include "engine/ParameterLayout.h"
-
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
@@ -11,32 +9,7 @@ namespace quorvel
 namespace
 {
     constexpr float minimumFrequency = 10.0f;
-
-    std::atomic<float>* rawValue (juce::AudioProcessorValueTreeState& parameters, const juce::String& id)
-    {
-        auto* value = parameters.getRawParameterValue (id);
-        jassert (value != nullptr);
-        return value;
-    }
-
-    float read (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed); }
 } // namespace
-
-EqStage::EqStage (juce::AudioProcessorValueTreeState& parameters, const char* prefix)
-    : eqOn (rawValue (parameters, eqOnParamId (prefix)))
-{
-    for (int i = 0; i < numBands; ++i)
-    {
-        auto& band = bands[(size_t) i];
-        band.on = rawValue (parameters, makeBandParamId (prefix, i, "On"));
-        band.bypass = rawValue (parameters, makeBandParamId (prefix, i, "Byp"));
-        band.type = rawValue (parameters, makeBandParamId (prefix, i, "Type"));
-        band.frequency = rawValue (parameters, makeBandParamId (prefix, i, "Freq"));
-        band.gain = rawValue (parameters, makeBandParamId (prefix, i, "Gain"));
-        band.q = rawValue (parameters, makeBandParamId (prefix, i, "Q"));
-        band.slope = rawValue (parameters, makeBandParamId (prefix, i, "Slope"));
-    }
-}
 
 void EqStage::prepare (const juce::dsp::ProcessSpec& spec)
 {
@@ -48,8 +21,9 @@ void EqStage::prepare (const juce::dsp::ProcessSpec& spec)
     const int glideSteps = (int) std::floor (0.05 * sampleRate);
     const int fadeSteps = (int) std::floor (0.03 * sampleRate);
 
-    for (auto& band : bands)
+    for (size_t i = 0; i < bands.size(); ++i)
     {
+        auto& band = bands[i];
         band.state.assign ((size_t) (8 * numPairs), PairMemory {});
 
         band.frequencySmoother.reset (glideSteps);
@@ -57,7 +31,7 @@ void EqStage::prepare (const juce::dsp::ProcessSpec& spec)
         band.qSmoother.reset (glideSteps);
         band.mix.reset (fadeSteps);
 
-        readTargets (band);
+        readTargets (band, settings.bands[i]);
         band.frequencySmoother.setCurrentAndTargetValue (band.frequencySmoother.getTargetValue());
         band.gainSmoother.setCurrentAndTargetValue (band.gainSmoother.getTargetValue());
         band.qSmoother.setCurrentAndTargetValue (band.qSmoother.getTargetValue());
@@ -75,18 +49,18 @@ void EqStage::reset()
         clearState (band);
 }
 
-void EqStage::readTargets (Band& band) noexcept
+void EqStage::readTargets (Band& band, const BandControls& controls) noexcept
 {
-    band.targetType = juce::jlimit (0, 5, juce::roundToInt (read (band.type)));
-    band.targetSlope = juce::roundToInt (read (band.slope));
+    band.targetType = juce::jlimit (0, 5, juce::roundToInt (controls.type));
+    band.targetSlope = juce::roundToInt (controls.slope);
 
-    const float frequency = read (band.frequency);
+    const float frequency = controls.frequency;
     band.frequencySmoother.setTargetValue (frequency < minimumFrequency ? minimumFrequency
                                                                         : juce::jmin (frequency, maxFrequency));
-    band.gainSmoother.setTargetValue (read (band.gain));
-    band.qSmoother.setTargetValue (read (band.q));
+    band.gainSmoother.setTargetValue (controls.gain);
+    band.qSmoother.setTargetValue (controls.q);
 
-    const bool audible = read (band.on) >= 0.5f && read (band.bypass) < 0.5f && read (eqOn) >= 0.5f;
+    const bool audible = controls.on >= 0.5f && controls.bypass < 0.5f && settings.eqOn >= 0.5f;
     band.mix.setTargetValue (audible ? 1.0f : 0.0f);
 }
 
@@ -112,9 +86,10 @@ void EqStage::process (juce::AudioBuffer<float>& buffer) noexcept
     const int channels = juce::jmin (buffer.getNumChannels(), numChannels);
     const int numSamples = buffer.getNumSamples();
 
-    for (auto& band : bands)
+    for (size_t i = 0; i < bands.size(); ++i)
     {
-        readTargets (band);
+        auto& band = bands[i];
+        readTargets (band, settings.bands[i]);
 
         if (band.targetType != band.settings.type || band.targetSlope != band.settings.slope)
         {

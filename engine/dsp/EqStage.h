@@ -2,19 +2,40 @@
 
 #include "engine/dsp/EqBandDesign.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
-#include <atomic>
 #include <vector>
 
 namespace quorvel
 {
-/** A five-band equaliser bound to the parameters of one side ("in" or "out"). Adds no latency. */
+/** A five-band equaliser, one side of the plug-in. Adds no latency. */
 class EqStage
 {
 public:
+    static constexpr int numBands = 5;
+
+    /** One band's controls as the parameters show them; switches are on at 0.5 and above. */
+    struct BandControls
+    {
+        float on = 0.0f;
+        float bypass = 0.0f;
+        /** Index of the shape, 0 "Low Cut" .. 5 "High Cut". */
+        float type = 2.0f;
+        float frequency = 1000.0f;
+        float gain = 0.0f;
+        float q = 1.0f;
+        /** Index of the slope, 0 "6 dB/oct" .. 8 "96 dB/oct". */
+        float slope = 1.0f;
+    };
+
+    /** The side's switch and its bands' controls. */
+    struct Settings
+    {
+        float eqOn = 1.0f;
+        std::array<BandControls, numBands> bands;
+    };
+
     using Lanes = juce::dsp::SIMDRegister<float>;
 
     /** A section's coefficients in every lane. */
@@ -29,17 +50,9 @@ public:
         Lanes s1 = Lanes::expand (0.0f), s2 = Lanes::expand (0.0f);
     };
 
-    /** One band: its parameters, glides, design and filter memory. */
+    /** One band: its glides, design and filter memory. */
     struct Band
     {
-        std::atomic<float>* on = nullptr;
-        std::atomic<float>* bypass = nullptr;
-        std::atomic<float>* type = nullptr;
-        std::atomic<float>* frequency = nullptr;
-        std::atomic<float>* gain = nullptr;
-        std::atomic<float>* q = nullptr;
-        std::atomic<float>* slope = nullptr;
-
         /** The values the sections are designed from (once designPending is clear). */
         EqBandSettings settings;
         int targetType = 2;
@@ -59,14 +72,13 @@ public:
         juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> gainSmoother, mix;
     };
 
-    static constexpr int numBands = 5;
     /** Coefficients of a gliding band are redesigned once per chunk of this many samples. */
     static constexpr int chunkLength = 16;
     /** Blocks in which no band glides or fades are filtered in chunks of this many. */
     static constexpr int restingChunkLength = 128;
 
-    /** Binds the stage to prefix + "EqOn" and the 35 band parameters of that side. */
-    EqStage (juce::AudioProcessorValueTreeState& parameters, const char* prefix);
+    /** Takes the controls that the next block glides to. */
+    void setSettings (const Settings& newSettings) noexcept { settings = newSettings; }
 
     /** Sets the rate, sizes the filter memory, snaps every glide and designs every band. */
     void prepare (const juce::dsp::ProcessSpec& spec);
@@ -79,13 +91,13 @@ public:
     const Band& getBand (int index) const noexcept { return bands[(size_t) index]; }
 
 private:
-    void readTargets (Band& band) noexcept;
+    void readTargets (Band& band, const BandControls& controls) noexcept;
     void redesign (Band& band) noexcept;
     void clearState (Band& band) noexcept;
     void filterChunk (Band* const* audible, int count, juce::AudioBuffer<float>& buffer, int numChannels, int start,
                       int length) noexcept;
 
-    std::atomic<float>* eqOn = nullptr;
+    Settings settings;
     std::array<Band, numBands> bands;
 
     double sampleRate = 44100.0;

@@ -1,12 +1,14 @@
 #include "engine/dsp/KWeighting.h"
 
+#include <juce_core/juce_core.h>
+
 #include <cmath>
 
 namespace quorvel
 {
 void kWeighting (KWeightingFilter& filter, double sampleRate) noexcept
 {
-    constexpr double pi = 3.14159265358979323846;
+    constexpr double pi = juce::MathConstants<double>::pi;
 
     // The analogue prototypes behind the 48 kHz coefficients of the standard, so that every rate
     // weights the same way.

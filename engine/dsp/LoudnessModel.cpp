@@ -28,17 +28,6 @@ namespace
     }
 } // namespace
 
-LoudnessModel::LoudnessModel (juce::AudioProcessorValueTreeState& parameters, ModuleChain& live)
-    : juce::Thread ("Quorvel loudness model"),
-      liveChain (live),
-      inputEq (parameters, "in"),
-      chain (parameters),
-      outputEq (parameters, "out")
-{
-}
-
-LoudnessModel::~LoudnessModel() { stopThread (2000); }
-
 int LoudnessModel::referenceTotalLength (int burstLength, int latency) noexcept
 {
     return (latency + 4 * burstLength + blockLength) / blockLength * blockLength + blockLength;
@@ -49,32 +38,34 @@ int LoudnessModel::bufferLength (double rate, int latency) noexcept
     return latency + 2 * blockLength + 4 * (int) (longestHit * rate);
 }
 
-void LoudnessModel::prepare (double rate)
+void LoudnessModel::apply (const Request& request) noexcept
 {
-    stopThread (2000);
-    {
-        // Nothing else measures while the host prepares; the lock keeps that a rule, not a hope.
-        const std::lock_guard<std::mutex> guard (mutex);
-        sampleRate = rate;
-        const juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockLength, 1 };
-        inputEq.prepare (spec);
-        chain.prepare (spec);
-        outputEq.prepare (spec);
-        kWeighting (weighting, rate);
-
-        const int size = bufferLength (rate, chain.getTotalLatency());
-        if (reference.getNumSamples() != size)
-        {
-            reference.setSize (1, size);
-            work.setSize (1, size);
-        }
-        buildReference (hitLength.load (std::memory_order_relaxed));
-    }
-    measure();
-    startThread (juce::Thread::Priority::low);
+    inputEq.setSettings (request.inputEq);
+    chain.setSettings (request.chain);
+    chain.setOrder (request.order);
+    outputEq.setSettings (request.outputEq);
 }
 
-void LoudnessModel::buildReference (double seconds)
+void LoudnessModel::prepare (double rate, const Request& request)
+{
+    sampleRate = rate;
+    apply (request);
+    const juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockLength, 1 };
+    inputEq.prepare (spec);
+    chain.prepare (spec);
+    outputEq.prepare (spec);
+    kWeighting (weighting, rate);
+
+    const int size = bufferLength (rate, chain.getTotalLatency());
+    if (reference.getNumSamples() != size)
+    {
+        reference.setSize (1, size);
+        work.setSize (1, size);
+    }
+    buildReference (request.hitLength);
+}
+
+void LoudnessModel::buildReference (double seconds) noexcept
 {
     seconds = clampedLength (seconds);
     referenceLength = seconds;
@@ -126,29 +117,26 @@ double LoudnessModel::weightedEnergy (int weightedUpTo, int measuredFrom) noexce
     return energy;
 }
 
-void LoudnessModel::measure()
+float LoudnessModel::measure (const Request& request) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
-    const std::lock_guard<std::mutex> guard (mutex);
-
-    const int snapshot = requestCounter.load (std::memory_order_acquire);
-    measurementCount.fetch_add (1, std::memory_order_relaxed);
+    ++measurementCount;
 
     float gain = 1.0f;
     if (reference.getNumSamples() > 0)
     {
-        const double length = clampedLength (hitLength.load (std::memory_order_relaxed));
+        const double length = clampedLength (request.hitLength);
         if (std::abs (length / referenceLength - 1.0) > 0.15)
             buildReference (length);
 
-        chain.setOrder (liveChain.getOrder());
+        apply (request);
         inputEq.reset();
         chain.reset();
         outputEq.reset();
 
         // Whatever the current prefix of the work buffer holds is overwritten; the rest stays silent.
         work.copyFrom (0, 0, reference, 0, 0, totalLength);
-        work.applyGain (0, 0, totalLength, clampedLevel (hitLevel.load (std::memory_order_relaxed)));
+        work.applyGain (0, 0, totalLength, clampedLevel (request.hitLevel));
 
         const int latency = chain.getTotalLatency();
         const int measured = totalLength - leadIn - latency - blockLength;
@@ -170,40 +158,6 @@ void LoudnessModel::measure()
             gain = (float) juce::jlimit (lowestGain, highestGain, std::sqrt (dry / wet));
     }
 
-    modelGain.store (gain, std::memory_order_relaxed);
-    doneCounter.store (snapshot, std::memory_order_release);
-}
-
-void LoudnessModel::run()
-{
-    // Counted from the measurement of the preparation: a request made before this thread first looks
-    // at the counter is still answered.
-    int handled = doneCounter.load (std::memory_order_acquire);
-    double lastEnd = 0.0, seriesStart = 0.0;
-
-    while (! threadShouldExit())
-    {
-        const int requested = requestCounter.load (std::memory_order_acquire);
-        if (requested == handled)
-        {
-            wait (15);
-            continue;
-        }
-        handled = requested;
-
-        if (offline.load (std::memory_order_relaxed))
-            continue;
-
-        const double t0 = juce::Time::getMillisecondCounterHiRes();
-        if (t0 - lastEnd > 300.0)
-            seriesStart = t0;
-        measure();
-        const double t1 = juce::Time::getMillisecondCounterHiRes();
-        lastEnd = t1;
-
-        // Answer quickly at the start of a series of changes, then leave most of a core to the host.
-        const bool recent = t0 - seriesStart < 500.0;
-        wait (std::max (recent ? 15 : 60, (int) ((t1 - t0) * (recent ? 6 : 24))));
-    }
+    return gain;
 }
 } // namespace quorvel

@@ -1,54 +1,45 @@
 #pragma once
 
-#include "engine/ModuleChain.h"
 #include "engine/dsp/EqStage.h"
 #include "engine/dsp/KWeighting.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
-
-#include <atomic>
-#include <mutex>
+#include "engine/dsp/ModuleChain.h"
+#include "engine/dsp/ModuleOrder.h"
 
 namespace quorvel
 {
-/** Background thread that measures how much louder or quieter the current settings make a typical hit:
-    it renders a synthetic reference of four decaying noise bursts through its own copies of the input
-    equaliser, the module chain and the output equaliser, and compares the K-weighted energy before and
-    after.
-
-    The audio thread writes hitLevel and hitLength, then increments requestCounter; each measurement
-    writes modelGain, then the request count it started from into doneCounter. */
-class LoudnessModel : public juce::Thread
+/** Measures how much louder or quieter a set of settings makes a typical hit: it renders a synthetic
+    reference of four decaying noise bursts through its own input equaliser, module chain and output
+    equaliser, and compares the K-weighted energy before and after. One thread at a time uses a model. */
+class LoudnessModel
 {
 public:
     /** Samples per block of the private chain. */
     static constexpr int blockLength = 256;
 
-    LoudnessModel (juce::AudioProcessorValueTreeState& parameters, ModuleChain& liveChain);
-    /** Stops the thread before the private chain goes. */
-    ~LoudnessModel() override;
+    /** What a measurement is about: the settings of the stages, the run order and the hits. */
+    struct Request
+    {
+        EqStage::Settings inputEq;
+        ModuleChain::Settings chain;
+        EqStage::Settings outputEq;
+        ModuleOrder order = defaultModuleOrder;
+        /** Peak of a typical hit (linear) and the spacing of hits in seconds. */
+        float hitLevel = 0.5f;
+        float hitLength = 0.125f;
+    };
 
-    /** Stops the thread, prepares the private chain for the rate, measures once on the calling thread
-        and starts the thread again at low priority. */
-    void prepare (double sampleRate);
+    LoudnessModel() = default;
 
-    /** One measurement, under the model's lock; any thread. */
-    void measure();
+    /** Prepares the private stages for the rate with the request's settings and builds the reference;
+        allocates, so never on the audio thread. */
+    void prepare (double sampleRate, const Request& request);
 
-    void run() override;
-
-    std::atomic<int> requestCounter { 0 };
-    std::atomic<int> doneCounter { 0 };
-    std::atomic<float> hitLevel { 0.5f };
-    std::atomic<float> hitLength { 0.125f };
-    std::atomic<float> modelGain { 1.0f };
-
-    /** Set by the audio thread while the host renders offline: the audio thread then measures every
-        request itself, and the thread leaves them alone so that a render does not depend on timing. */
-    std::atomic<bool> offline { false };
+    /** One measurement: the gain (-24..+24 dB) that brings the request's hits back to their own loudness;
+        1 before preparation. Neither locks nor allocates. */
+    float measure (const Request& request) noexcept;
 
     /** Measurements made since construction. */
-    std::atomic<int> measurementCount { 0 };
+    int getMeasurementCount() const noexcept { return measurementCount; }
 
     //==============================================================================
     /** Samples in use for a reference of bursts of burstLength samples behind a chain latency. */
@@ -56,7 +47,6 @@ public:
     /** Samples each buffer holds: enough for the longest reference (0.25 s bursts). */
     static int bufferLength (double sampleRate, int latency) noexcept;
 
-    // Read while no measurement runs (thread stopped), for inspection.
     const juce::AudioBuffer<float>& getReference() const noexcept { return reference; }
     int getLeadIn() const noexcept { return leadIn; }
     int getTotalLength() const noexcept { return totalLength; }
@@ -64,10 +54,9 @@ public:
     int getChainLatency() const noexcept { return chain.getTotalLatency(); }
 
 private:
-    void buildReference (double seconds);
+    void apply (const Request& request) noexcept;
+    void buildReference (double seconds) noexcept;
     double weightedEnergy (int weightedUpTo, int measuredFrom) noexcept;
-
-    ModuleChain& liveChain;
 
     EqStage inputEq;
     ModuleChain chain;
@@ -79,8 +68,7 @@ private:
     int leadIn = 0;
     int totalLength = 0;
     double referenceLength = 0.0;
-
-    std::mutex mutex;
+    int measurementCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoudnessModel)
 };

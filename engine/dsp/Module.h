@@ -1,14 +1,12 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
-
-#include <atomic>
 
 namespace quorvel
 {
 /** One sound module of the rack. The chain fades it with its power switch and does not call it while
-    it is fully off. */
+    it is fully off. Settings are plain values set before a block; the module reads them where it sets
+    its glides' targets. */
 class Module
 {
 public:
@@ -24,17 +22,12 @@ public:
     /** Samples by which the module delays its output. */
     virtual int getLatencySamples() const { return 0; }
 
-    /** Raw value of the module's on/off parameter. */
-    std::atomic<float>* power = nullptr;
-    /** Raw value of "intensity", which every module scales its effect by. */
-    std::atomic<float>* intensity = nullptr;
+    /** The "intensity" in percent (0..100) that every module scales its effect by. */
+    void setIntensity (float percent) noexcept { intensity = percent; }
 
 protected:
-    Module (juce::AudioProcessorValueTreeState& parameters, const juce::String& powerId)
-        : power (parameters.getRawParameterValue (powerId)),
-          intensity (parameters.getRawParameterValue ("intensity"))
-    {
-        jassert (power != nullptr && intensity != nullptr);
-    }
+    Module() = default;
+
+    float intensity = 100.0f;
 };
 } // namespace quorvel

@@ -45,19 +45,6 @@ namespace
     }
 } // namespace
 
-NoiseModule::NoiseModule (juce::AudioProcessorValueTreeState& parameters)
-    : Module (parameters, "noiseOn"),
-      noiseType (parameters.getRawParameterValue ("noiseType")),
-      noiseLevel (parameters.getRawParameterValue ("noiseLevel")),
-      noiseTone (parameters.getRawParameterValue ("noiseTone")),
-      noiseAttack (parameters.getRawParameterValue ("noiseAttack")),
-      noiseLength (parameters.getRawParameterValue ("noiseLength")),
-      noiseWidth (parameters.getRawParameterValue ("noiseWidth"))
-{
-    jassert (noiseType != nullptr && noiseLevel != nullptr && noiseTone != nullptr && noiseAttack != nullptr
-             && noiseLength != nullptr && noiseWidth != nullptr);
-}
-
 void NoiseModule::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
@@ -70,7 +57,7 @@ void NoiseModule::prepare (const juce::dsp::ProcessSpec& spec)
     for (auto& follower : followers)
     {
         follower.prepare (sampleRate);
-        follower.setParameters (noiseAttack->load(), noiseLength->load());
+        follower.setParameters (settings.attack, settings.length);
     }
 
     buildToneCompensation (tapeLoops);
@@ -93,14 +80,13 @@ void NoiseModule::reset()
 void NoiseModule::snapToTargets()
 {
     levelSmoother.setCurrentAndTargetValue (levelTarget());
-    toneSmoother.setCurrentAndTargetValue (noiseTone->load (std::memory_order_relaxed));
+    toneSmoother.setCurrentAndTargetValue (settings.tone);
     designTone (toneSmoother.getCurrentValue());
 }
 
 float NoiseModule::levelTarget() const noexcept
 {
-    return intensity->load (std::memory_order_relaxed) / 100.0f
-           * gainFromDecibels (noiseLevel->load (std::memory_order_relaxed));
+    return intensity / 100.0f * gainFromDecibels (settings.level);
 }
 
 void NoiseModule::designTone (float toneDb) noexcept
@@ -167,10 +153,10 @@ float NoiseModule::getToneCompensation (int type, float toneDb) const noexcept
 void NoiseModule::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     levelSmoother.setTargetValue (levelTarget());
-    toneSmoother.setTargetValue (noiseTone->load (std::memory_order_relaxed));
+    toneSmoother.setTargetValue (settings.tone);
 
-    const float attackMs = noiseAttack->load (std::memory_order_relaxed);
-    const float lengthPercent = noiseLength->load (std::memory_order_relaxed);
+    const float attackMs = settings.attack;
+    const float lengthPercent = settings.length;
     for (auto& follower : followers)
         follower.setParameters (attackMs, lengthPercent);
 
@@ -179,10 +165,10 @@ void NoiseModule::process (juce::AudioBuffer<float>& buffer) noexcept
     if (channels == 0 || numSamples == 0)
         return;
 
-    const int type = juce::jlimit (0, numTypes - 1, juce::roundToInt (noiseType->load (std::memory_order_relaxed)));
+    const int type = juce::jlimit (0, numTypes - 1, juce::roundToInt (settings.type));
 
     // The mix keeps the noise power constant at every width.
-    const float w = noiseWidth->load (std::memory_order_relaxed) / 100.0f;
+    const float w = settings.width / 100.0f;
     const float a = (1.0f - w) * 0.5f;
     const float b = (1.0f + w) * 0.5f;
     const float z = 1.0f / std::sqrt (a * a + b * b);

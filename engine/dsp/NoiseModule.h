@@ -86,7 +86,22 @@ public:
         int64_t tailCount = 0;
     };
 
-    explicit NoiseModule (juce::AudioProcessorValueTreeState& parameters);
+    /** The controls, as the parameters show them: type 0..3, level -80..18 dB, tone -12..12 dB, attack
+        0.1..50 ms, length -100..100 %, width 0..100 %. */
+    struct Settings
+    {
+        float type = 0.0f;
+        float level = -12.0f;
+        float tone = 0.0f;
+        float attack = 1.0f;
+        float length = 0.0f;
+        float width = 50.0f;
+    };
+
+    NoiseModule() = default;
+
+    /** Takes the controls that the next block follows. */
+    void setSettings (const Settings& newSettings) noexcept { settings = newSettings; }
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void reset() override;
@@ -101,12 +116,7 @@ private:
     void designTone (float toneDb) noexcept;
     float levelTarget() const noexcept;
 
-    std::atomic<float>* noiseType = nullptr;
-    std::atomic<float>* noiseLevel = nullptr;
-    std::atomic<float>* noiseTone = nullptr;
-    std::atomic<float>* noiseAttack = nullptr;
-    std::atomic<float>* noiseLength = nullptr;
-    std::atomic<float>* noiseWidth = nullptr;
+    Settings settings;
 
     std::array<Generator, 2> generators;
     std::array<LevelFollower, 2> followers;

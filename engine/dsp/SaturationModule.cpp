@@ -88,16 +88,7 @@ float SaturationModule::saturate (ChannelState& state, const Shape& shape, float
     return saturateSample (state, Spread<float> (shape), x);
 }
 
-SaturationModule::SaturationModule (juce::AudioProcessorValueTreeState& parameters)
-    : Module (parameters, "satOn"),
-      type (parameters.getRawParameterValue ("satType")),
-      drive (parameters.getRawParameterValue ("satDrive")),
-      character (parameters.getRawParameterValue ("satCharacter")),
-      tone (parameters.getRawParameterValue ("satTone")),
-      mix (parameters.getRawParameterValue ("satMix"))
-{
-    jassert (type != nullptr && drive != nullptr && character != nullptr && tone != nullptr && mix != nullptr);
-}
+SaturationModule::SaturationModule() = default;
 
 SaturationModule::~SaturationModule() = default;
 
@@ -155,11 +146,11 @@ void SaturationModule::snapToTargets() noexcept
 
 void SaturationModule::setTargets (bool snap) noexcept
 {
-    const float intensityAmount = intensity->load (std::memory_order_relaxed) / 100.0f;
-    const float driveDb = drive->load (std::memory_order_relaxed) * intensityAmount;
+    const float intensityAmount = intensity / 100.0f;
+    const float driveDb = settings.drive * intensityAmount;
     const float fadeTarget = smoothstep (intensityAmount / 0.1f);
 
-    currentType = juce::roundToInt (type->load (std::memory_order_relaxed)) != 0 ? 1 : 0;
+    currentType = juce::roundToInt (settings.type) != 0 ? 1 : 0;
 
     const auto set = [snap] (auto& smoother, float target)
     {
@@ -170,9 +161,9 @@ void SaturationModule::setTargets (bool snap) noexcept
     };
 
     set (driveGain, gainFromDecibels (driveDb));
-    set (characterAmount, character->load (std::memory_order_relaxed) / 100.0f);
-    set (toneDb, tone->load (std::memory_order_relaxed));
-    set (mixAmount, mix->load (std::memory_order_relaxed) / 100.0f);
+    set (characterAmount, settings.character / 100.0f);
+    set (toneDb, settings.tone);
+    set (mixAmount, settings.mix / 100.0f);
     set (fade, fadeTarget);
     set (active, fadeTarget > 0.0f ? 1.0f : 0.0f);
 }

@@ -87,7 +87,18 @@ public:
         of the previous input. Advances the state's curve input. */
     static double antialiasedCurve (ChannelState& state, const Shape& shape, double u) noexcept;
 
-    explicit SaturationModule (juce::AudioProcessorValueTreeState& parameters);
+    /** The controls, as the parameters show them: type 0 Tube or 1 Tape, drive 0..36 dB, character and
+        mix 0..100 %, tone -12..12 dB. */
+    struct Settings
+    {
+        float type = 0.0f;
+        float drive = 6.0f;
+        float character = 30.0f;
+        float mix = 100.0f;
+        float tone = 0.0f;
+    };
+
+    SaturationModule();
     ~SaturationModule() override;
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
@@ -101,6 +112,9 @@ public:
     /** The oversampled rate the compensation tables in use were measured at; 0 before preparation. */
     double getCompensationRate() const noexcept;
 
+    /** Takes the controls that the next block glides to. */
+    void setSettings (const Settings& newSettings) noexcept { settings = newSettings; }
+
 private:
     void setTargets (bool snap) noexcept;
     void updateCompensation() noexcept;
@@ -109,11 +123,7 @@ private:
     using PairState = Memory<FloatPair>;
     using PairCrossover = CrossoverOf<FloatPair>;
 
-    std::atomic<float>* type = nullptr;
-    std::atomic<float>* drive = nullptr;
-    std::atomic<float>* character = nullptr;
-    std::atomic<float>* tone = nullptr;
-    std::atomic<float>* mix = nullptr;
+    Settings settings;
 
     std::unique_ptr<HalfBandOversampler> oversampler;
     int latency = 0;

@@ -3,6 +3,8 @@
 #include "engine/dsp/IntegerDelay.h"
 #include "engine/dsp/Module.h"
 #include "engine/dsp/EnvelopeFollower.h"
+#include "engine/dsp/TransientDetector.h"
+#include "engine/dsp/TransientEnvelope.h"
 
 namespace quorvel
 {
@@ -12,7 +14,17 @@ namespace quorvel
 class TransientModule final : public Module
 {
 public:
-    explicit TransientModule (juce::AudioProcessorValueTreeState& parameters);
+    /** The controls in percent, -100..100. */
+    struct Settings
+    {
+        float attack = 0.0f;
+        float release = 0.0f;
+    };
+
+    TransientModule() = default;
+
+    /** Takes the controls that the next block ramps to. */
+    void setSettings (const Settings& newSettings) noexcept { settings = newSettings; }
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     /** Clears the look-ahead, the follower and the hit history; the parameter ramps keep their values. */
@@ -23,37 +35,18 @@ public:
 
 private:
     void setTargets() noexcept;
+    /** The gain for sample i of the undelayed input, from every stage of the detection. */
+    float nextGain (const float* const* data, int channels, int i) noexcept;
 
-    std::atomic<float>* attack = nullptr;
-    std::atomic<float>* release = nullptr;
+    Settings settings;
 
     double sampleRate = 44100.0;
     int lookahead = 22;
     IntegerDelay delay;
 
     EnvelopeFollower follower;
-    bool armed = true;
-    bool decayMeasured = false;
-    /** Fast over slow envelope at the previous sample (1 when below the floor). */
-    float previousJump = 1.0f;
-    float sinceOnset = 1.0e9f, sinceJump = 1.0e9f;
-    float hitPeak = 0.0f, attackPeak = 0.0f;
-    /** A re-arm that happened inside a tail: a new onset must rise above twice this level. */
-    float rearmLevel = 0.0f;
-    float decayTime = 4410.0f;
-    float attackSamples = 13.23f, holdSamples = 132.3f, minGap = 661.5f;
-
-    enum State
-    {
-        idle,
-        attacking,
-        holding,
-        decaying
-    };
-    int state = idle;
-    float stateCount = 0.0f;
-    float envelope = 0.0f, envelopeStart = 0.0f;
-    float attackWeight = 0.0f;
+    TransientDetector detector;
+    TransientEnvelope envelope;
     float gainCoefficient = 0.0f;
     float smoothedGainDb = 0.0f;
 

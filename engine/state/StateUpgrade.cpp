@@ -1,5 +1,6 @@
 #include "engine/state/StateUpgrade.h"
 
+#include "engine/ParameterIds.h"
 #include "engine/state/StateIds.h"
 #include "engine/state/StateTree.h"
 
@@ -33,7 +34,8 @@ namespace
 
     bool isEqQId (const juce::String& id)
     {
-        return (id.startsWith ("in") || id.startsWith ("out")) && id.endsWith ("Q");
+        return (id.startsWith (parameterIds::inputSide) || id.startsWith (parameterIds::outputSide))
+               && id.endsWith (parameterIds::bandQ);
     }
 
     // Earlier versions stored the EQ band Q on a scale 1/sqrt(2) of today's.
@@ -48,7 +50,7 @@ namespace
             if (child.getType() != stateIds::param || ! isEqQId (child.getProperty (stateIds::id).toString()))
                 continue;
 
-            const double scaled = valueOf (child) * 1.4142135623730951;
+            const double scaled = valueOf (child) * juce::MathConstants<double>::sqrt2;
             child.setProperty (stateIds::value, scaled < 18.0 ? scaled : 18.0, nullptr); // NaN gives 18
         }
         copy.setProperty (stateIds::eqQScale, 2, nullptr);
@@ -60,7 +62,7 @@ namespace
         for (int i = 0; i < tree.getNumChildren(); ++i)
         {
             const auto child = tree.getChild (i);
-            if (child.getType() == stateIds::param && child.getProperty (stateIds::id).toString() == "noiseTone"
+            if (child.getType() == stateIds::param && child.getProperty (stateIds::id).toString() == parameterIds::noiseTone
                 && std::abs (valueOf (child)) > 12.0)
             {
                 auto copy = tree.createCopy();
@@ -74,15 +76,15 @@ namespace
 
 juce::ValueTree migrateSaturationTone (const juce::ValueTree& tree)
 {
-    if (! tree.isValid() || indexOfChildWithId (tree, "satTone") >= 0)
+    if (! tree.isValid() || indexOfChildWithId (tree, parameterIds::satTone) >= 0)
         return tree;
 
     auto copy = tree.createCopy();
 
-    const int typeIndex = indexOfChildWithId (copy, "satType");
+    const int typeIndex = indexOfChildWithId (copy, parameterIds::satType);
     const bool tape = typeIndex >= 0 && valueOf (copy.getChild (typeIndex)) >= 0.5;
 
-    const int characterIndex = indexOfChildWithId (copy, "satCharacter");
+    const int characterIndex = indexOfChildWithId (copy, parameterIds::satCharacter);
     const double c = characterIndex >= 0 ? valueOf (copy.getChild (characterIndex)) * 0.01 : 0.3;
 
     double tone = 0.0;
@@ -94,17 +96,17 @@ juce::ValueTree migrateSaturationTone (const juce::ValueTree& tree)
         tone = juce::jmin (tone, 12.0);
     }
 
-    copy.appendChild (makeParam ("satTone", tone), nullptr);
+    copy.appendChild (makeParam (parameterIds::satTone, tone), nullptr);
     return copy;
 }
 
 juce::ValueTree addMissingNoiseLength (const juce::ValueTree& tree)
 {
-    if (! tree.isValid() || indexOfChildWithId (tree, "noiseLength") >= 0)
+    if (! tree.isValid() || indexOfChildWithId (tree, parameterIds::noiseLength) >= 0)
         return tree;
 
     auto copy = tree.createCopy();
-    copy.appendChild (makeParam ("noiseLength", 0.0), nullptr);
+    copy.appendChild (makeParam (parameterIds::noiseLength, 0.0), nullptr);
     return copy;
 }
 

@@ -54,12 +54,12 @@ TEST (AutoGainCorrection, LiveHitsCorrectWhatTheModelMisses)
     {
         SCOPED_TRACE (c.name);
         AutoGain gain;
-        gain.enabled = true;
-        gain.targetGain = c.modelGain;
+        gain.setEnabled (true);
+        gain.setModelTarget (c.modelGain, true);
         gain.prepare (rate, 0);
 
         const auto output = run (gain, c.input, juce::Decibels::decibelsToGain (c.chainDb));
-        EXPECT_NEAR (decibels (gain.correction), c.correctionDb, 0.1);
+        EXPECT_NEAR (decibels (gain.getCorrection()), c.correctionDb, 0.1);
 
         const int from = samplesFor (2.0, rate), length = samplesFor (1.0, rate);
         const double inputLevel = rms (c.input.getReadPointer (0) + from, length);
@@ -73,22 +73,22 @@ TEST (AutoGainCorrection, LiveHitsCorrectWhatTheModelMisses)
 TEST (AutoGainCorrection, OffGlidesToUnityAndResetStartsFromTheTarget)
 {
     AutoGain gain;
-    gain.targetGain = 0.25f;
-    gain.enabled = true;
+    gain.setModelTarget (0.25f, true);
+    gain.setEnabled (true);
     gain.prepare (rate, 0);
-    EXPECT_FLOAT_EQ (gain.appliedGain, 0.25f);
+    EXPECT_FLOAT_EQ (gain.getAppliedGain(), 0.25f);
 
-    gain.enabled = false;
+    gain.setEnabled (false);
     auto block = makeSilence (2, samplesFor (0.001, rate));
     gain.process (block);
-    EXPECT_NEAR (gain.appliedGain, 1.0f, 1e-4f);
+    EXPECT_NEAR (gain.getAppliedGain(), 1.0f, 1e-4f);
 
     gain.reset();
-    EXPECT_EQ (gain.appliedGain, 1.0f);
-    gain.enabled = true;
-    gain.targetGain = 8.0f; // beyond +12 dB: the applied gain is held there
+    EXPECT_EQ (gain.getAppliedGain(), 1.0f);
+    gain.setEnabled (true);
+    gain.setModelTarget (8.0f, true); // beyond +12 dB: the applied gain is held there
     gain.reset();
-    EXPECT_FLOAT_EQ (gain.appliedGain, AutoGain::highestGain);
+    EXPECT_FLOAT_EQ (gain.getAppliedGain(), AutoGain::highestGain);
 }
 
 TEST (AutoGainCorrection, BlockLengthChangesNothing)
@@ -105,10 +105,10 @@ TEST (AutoGainCorrection, BlockLengthChangesNothing)
         const auto render = [&] (int blockLength)
         {
             AutoGain gain;
-            gain.enabled = true;
-            gain.targetGain = 0.7f;
+            gain.setEnabled (true);
+            gain.setModelTarget (0.7f, true);
             gain.prepare (rate, 64);
-            gain.targetGain = 1.3f;
+            gain.setModelTarget (1.3f, true);
             auto output = signal;
             const juce::ScopedNoDenormals noDenormals;
             processInBlocks (output, blockLength,
@@ -122,18 +122,18 @@ TEST (AutoGainCorrection, BlockLengthChangesNothing)
         };
 
         const auto [reference, expected] = render (1);
-        EXPECT_NE (reference.correction, 1.0f);
+        EXPECT_NE (reference.getCorrection(), 1.0f);
         for (const int blockLength : { 7, 129, 300, 512 })
         {
             SCOPED_TRACE (juce::String (channels) + " channels, blocks of " + juce::String (blockLength));
             const auto [gain, output] = render (blockLength);
-            EXPECT_EQ (gain.inputEnergy, reference.inputEnergy);
-            EXPECT_EQ (gain.outputEnergy, reference.outputEnergy);
-            EXPECT_EQ (gain.correction, reference.correction);
-            EXPECT_EQ (gain.appliedGain, reference.appliedGain);
-            EXPECT_EQ (gain.hitLevel, reference.hitLevel);
-            EXPECT_EQ (gain.hitLength, reference.hitLength);
-            EXPECT_EQ (gain.lastHitStart, reference.lastHitStart);
+            EXPECT_EQ (gain.getAnalysis().inputEnergy, reference.getAnalysis().inputEnergy);
+            EXPECT_EQ (gain.getOutputEnergy(), reference.getOutputEnergy());
+            EXPECT_EQ (gain.getCorrection(), reference.getCorrection());
+            EXPECT_EQ (gain.getAppliedGain(), reference.getAppliedGain());
+            EXPECT_EQ (gain.getHitLevel(), reference.getHitLevel());
+            EXPECT_EQ (gain.getHitLength(), reference.getHitLength());
+            EXPECT_EQ (gain.getAnalysis().lastHitStart, reference.getAnalysis().lastHitStart);
             for (int c = 0; c < channels; ++c)
                 for (int i = 0; i < output.getNumSamples(); ++i)
                     ASSERT_EQ (output.getSample (c, i), expected.getSample (c, i)) << "channel " << c << " sample " << i;

@@ -1,7 +1,6 @@
 #include "engine/dsp/CrusherModule.h"
 #include "engine/dsp/Crossover.h"
 
-#include "dsp/ParameterHost.h"
 #include "dsp/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +20,7 @@ struct Settings
 
 struct CrusherRig
 {
-    ParameterHost tree;
-    CrusherModule module { tree.parameters };
+    CrusherModule module;
     double sampleRate;
 
     CrusherRig (const Settings& s, double rate = 48000.0, int channels = 2) : sampleRate (rate)
@@ -33,10 +31,8 @@ struct CrusherRig
 
     void apply (const Settings& s)
     {
-        tree.set ("crushAmount", s.amount);
-        tree.set ("crushBalance", s.balance);
-        tree.set ("crushFilter", s.filter);
-        tree.set ("intensity", s.intensity);
+        module.setSettings ({ s.amount, s.balance, s.filter });
+        module.setIntensity (s.intensity);
     }
 
     juce::AudioBuffer<float> run (const juce::AudioBuffer<float>& input, int blockSize = 512)
@@ -137,7 +133,7 @@ TEST (CrusherModule, FilterGlidesToANewCorner)
 {
     CrusherRig rig ({ 0.0f, 50.0f, -100.0f, 100.0f });
     rig.run (makeSilence (2, 512));
-    rig.tree.set ("crushFilter", -50.0f);
+    rig.apply ({ 0.0f, 50.0f, -50.0f, 100.0f });
     rig.run (makeSilence (2, samplesFor (0.05, rig.sampleRate)));
     EXPECT_NEAR (rig.gainDbAt (3162.28), -3.01, 0.01);
 }
@@ -219,7 +215,7 @@ TEST (CrusherModule, AmountFadesInOverThirtyMilliseconds)
 {
     CrusherRig rig ({ 0.0f, 100.0f, 0.0f, 100.0f });
     const auto in = music (rig.sampleRate, 0.1);
-    rig.tree.set ("crushAmount", 100.0f);
+    rig.apply ({ 100.0f, 100.0f, 0.0f, 100.0f });
     const auto out = rig.run (in, 480);
 
     // Hardly changed at first, fully crushed from 30 ms on (1440 samples at 48 kHz).

@@ -1,6 +1,4 @@
 #include "dsp/AnalogResponse.h"
-#include "dsp/ParameterHost.h"
-#include "engine/ParameterLayout.h"
 #include "engine/dsp/EqStage.h"
 
 #include <gtest/gtest.h>
@@ -30,15 +28,61 @@ struct BandValues
     int slope = 1;
 };
 
-void setBand (ParameterHost& host, const char* prefix, int band, const BandValues& v, bool on = true)
+// One side's controls, handed to the stages that follow them whenever one moves, as the processor
+// hands them over before each block.
+struct Controls
 {
-    host.set (makeBandParamId (prefix, band, "On"), on ? 1.0f : 0.0f);
-    host.set (makeBandParamId (prefix, band, "Type"), (float) v.type);
-    host.set (makeBandParamId (prefix, band, "Freq"), v.frequency);
-    host.set (makeBandParamId (prefix, band, "Gain"), v.gainDb);
-    host.set (makeBandParamId (prefix, band, "Q"), v.q);
-    host.set (makeBandParamId (prefix, band, "Slope"), (float) v.slope);
-}
+    EqStage::Settings settings;
+    std::vector<EqStage*> stages;
+
+    void bind (EqStage& stage)
+    {
+        stages.push_back (&stage);
+        stage.setSettings (settings);
+    }
+
+    void update()
+    {
+        for (auto* stage : stages)
+            stage->setSettings (settings);
+    }
+
+    void setBand (int band, const BandValues& v, bool on = true)
+    {
+        auto& controls = settings.bands[(size_t) band];
+        controls.on = on ? 1.0f : 0.0f;
+        controls.type = (float) v.type;
+        controls.frequency = v.frequency;
+        controls.gain = v.gainDb;
+        controls.q = v.q;
+        controls.slope = (float) v.slope;
+        update();
+    }
+
+    void setOn (int band, bool on)
+    {
+        settings.bands[(size_t) band].on = on ? 1.0f : 0.0f;
+        update();
+    }
+
+    void setBypassed (int band, bool bypassed)
+    {
+        settings.bands[(size_t) band].bypass = bypassed ? 1.0f : 0.0f;
+        update();
+    }
+
+    void setEqOn (bool on)
+    {
+        settings.eqOn = on ? 1.0f : 0.0f;
+        update();
+    }
+
+    void setFrequency (int band, float frequency)
+    {
+        settings.bands[(size_t) band].frequency = frequency;
+        update();
+    }
+};
 
 juce::AudioBuffer<float> noise (int channels, int samples, juce::int64 seed)
 {
@@ -116,62 +160,39 @@ double sineGainDb (EqStage& stage, double fs, double frequency)
     const double amplitude = 2.0 * std::sqrt (sinSum * sinSum + cosSum * cosSum) / measured;
     return 20.0 * std::log10 (amplitude / 0.25);
 }
-
-/** One side's parameters with a Freq range wide enough to reach below and above the stage's limits. */
-juce::AudioProcessorValueTreeState::ParameterLayout wideFrequencyLayout (const char* prefix)
-{
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    const auto add = [&] (const juce::String& id, float low, float high, float value) {
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, id,
-                                                                 juce::NormalisableRange<float> (low, high), value));
-    };
-
-    add (eqOnParamId (prefix), 0.0f, 1.0f, 1.0f);
-    for (int band = 0; band < numEqBands; ++band)
-    {
-        add (makeBandParamId (prefix, band, "On"), 0.0f, 1.0f, 0.0f);
-        add (makeBandParamId (prefix, band, "Byp"), 0.0f, 1.0f, 0.0f);
-        add (makeBandParamId (prefix, band, "Type"), 0.0f, 5.0f, 2.0f);
-        add (makeBandParamId (prefix, band, "Freq"), 1.0f, 40000.0f, 1000.0f);
-        add (makeBandParamId (prefix, band, "Gain"), -18.0f, 18.0f, 0.0f);
-        add (makeBandParamId (prefix, band, "Q"), 0.1f, 18.0f, 1.0f);
-        add (makeBandParamId (prefix, band, "Slope"), 0.0f, 8.0f, 1.0f);
-    }
-    return layout;
-}
 } // namespace
 
-// Sines through a stage bound to the real parameters, against the band's designed response and its analog
-// prototype, for both sides and every band position.
+// Sines through a stage, against the band's designed response and its analog prototype, for every band
+// position.
 TEST (EqStage, SineLevelsFollowTheDesignAndThePrototype)
 {
     struct Case
     {
         const char* name;
-        const char* prefix;
         int band;
         BandValues values;
     };
     const Case cases[] = {
-        { "in 1 Bell +6 dB 1 kHz", "in", 0, { bell, 1000.0f, 6.0f, 1.0f, 1 } },
-        { "out 3 Bell -12 dB 3 kHz Q 4", "out", 2, { bell, 3000.0f, -12.0f, 4.0f, 1 } },
-        { "in 2 Low Shelf +12 dB 200 Hz", "in", 1, { lowShelf, 200.0f, 12.0f, 1.0f, 1 } },
-        { "out 5 High Shelf -9 dB 4 kHz", "out", 4, { highShelf, 4000.0f, -9.0f, 1.0f, 1 } },
-        { "in 4 Tilt +12 dB 1 kHz", "in", 3, { tilt, 1000.0f, 12.0f, 1.0f, 1 } },
-        { "in 5 Low Cut 12 dB/oct 100 Hz", "in", 4, { lowCut, 100.0f, 0.0f, 1.0f, 1 } },
-        { "out 1 Low Cut 48 dB/oct 300 Hz", "out", 0, { lowCut, 300.0f, 0.0f, 1.0f, 6 } },
-        { "in 3 High Cut 24 dB/oct 2 kHz", "in", 2, { highCut, 2000.0f, 0.0f, 1.0f, 3 } },
-        { "out 2 High Cut 96 dB/oct 2 kHz", "out", 1, { highCut, 2000.0f, 0.0f, 1.0f, 8 } },
-        { "in 1 High Cut 6 dB/oct 5 kHz", "in", 0, { highCut, 5000.0f, 0.0f, 1.0f, 0 } },
+        { "in 1 Bell +6 dB 1 kHz", 0, { bell, 1000.0f, 6.0f, 1.0f, 1 } },
+        { "out 3 Bell -12 dB 3 kHz Q 4", 2, { bell, 3000.0f, -12.0f, 4.0f, 1 } },
+        { "in 2 Low Shelf +12 dB 200 Hz", 1, { lowShelf, 200.0f, 12.0f, 1.0f, 1 } },
+        { "out 5 High Shelf -9 dB 4 kHz", 4, { highShelf, 4000.0f, -9.0f, 1.0f, 1 } },
+        { "in 4 Tilt +12 dB 1 kHz", 3, { tilt, 1000.0f, 12.0f, 1.0f, 1 } },
+        { "in 5 Low Cut 12 dB/oct 100 Hz", 4, { lowCut, 100.0f, 0.0f, 1.0f, 1 } },
+        { "out 1 Low Cut 48 dB/oct 300 Hz", 0, { lowCut, 300.0f, 0.0f, 1.0f, 6 } },
+        { "in 3 High Cut 24 dB/oct 2 kHz", 2, { highCut, 2000.0f, 0.0f, 1.0f, 3 } },
+        { "out 2 High Cut 96 dB/oct 2 kHz", 1, { highCut, 2000.0f, 0.0f, 1.0f, 8 } },
+        { "in 1 High Cut 6 dB/oct 5 kHz", 0, { highCut, 5000.0f, 0.0f, 1.0f, 0 } },
     };
 
     for (const double fs : { 44100.0, 48000.0, 96000.0 })
     {
         for (const auto& c : cases)
         {
-            ParameterHost host;
-            setBand (host, c.prefix, c.band, c.values);
-            EqStage stage (host.parameters, c.prefix);
+            Controls host;
+            host.setBand (c.band, c.values);
+            EqStage stage;
+            host.bind (stage);
             stage.prepare (specFor (fs));
 
             const EqBandSettings settings { c.values.type, c.values.frequency, c.values.gainDb, c.values.q,
@@ -210,51 +231,51 @@ TEST (EqStage, EveryBandOffLeavesTheBufferBitExact)
         { "bands on, equaliser off", true, false, false },
     };
 
-    for (const char* prefix : { "in", "out" })
+    for (const auto& c : cases)
     {
-        for (const auto& c : cases)
+        SCOPED_TRACE (c.name);
+        Controls host;
+        for (int band = 0; band < EqStage::numBands; ++band)
         {
-            SCOPED_TRACE (std::string (prefix) + ": " + c.name);
-            ParameterHost host;
-            for (int band = 0; band < numEqBands; ++band)
-            {
-                setBand (host, prefix, band, { band % 6, 300.0f * (float) (band + 1), 9.0f, 2.0f, 8 }, c.on);
-                host.set (makeBandParamId (prefix, band, "Byp"), c.bypassed ? 1.0f : 0.0f);
-            }
-            host.set (eqOnParamId (prefix), c.eqOn ? 1.0f : 0.0f);
-
-            EqStage stage (host.parameters, prefix);
-            stage.prepare (specFor (48000.0));
-            EXPECT_TRUE (identical (run (stage, 4000, 333), noise (2, 4000, 1)));
+            host.setBand (band, { band % 6, 300.0f * (float) (band + 1), 9.0f, 2.0f, 8 }, c.on);
+            host.setBypassed (band, c.bypassed);
         }
+        host.setEqOn (c.eqOn);
+
+        EqStage stage;
+        host.bind (stage);
+        stage.prepare (specFor (48000.0));
+        EXPECT_TRUE (identical (run (stage, 4000, 333), noise (2, 4000, 1)));
     }
 
     // Bands switched off mid-stream are untouched once their 30 ms fade (1440 samples at 48 kHz) is over.
-    ParameterHost host;
-    for (int band = 0; band < numEqBands; ++band)
-        setBand (host, "in", band, { band, 500.0f * (float) (band + 1), -6.0f, 1.0f, 3 });
-    EqStage stage (host.parameters, "in");
+    Controls host;
+    for (int band = 0; band < EqStage::numBands; ++band)
+        host.setBand (band, { band, 500.0f * (float) (band + 1), -6.0f, 1.0f, 3 });
+    EqStage stage;
+    host.bind (stage);
     stage.prepare (specFor (48000.0));
     run (stage, 4800);
 
-    for (int band = 0; band < numEqBands; ++band)
-        host.set (makeBandParamId ("in", band, "On"), 0.0f);
+    for (int band = 0; band < EqStage::numBands; ++band)
+        host.setOn (band, false);
     EXPECT_FALSE (identical (run (stage, 1440, 1440, 2), noise (2, 1440, 2)));
     EXPECT_TRUE (identical (run (stage, 2000, 500, 3), noise (2, 2000, 3)));
 }
 
 TEST (EqStage, EqOnFadesEveryOnBandInTogetherOver30Milliseconds)
 {
-    ParameterHost host;
-    host.set (eqOnParamId ("out"), 0.0f);
-    setBand (host, "out", 0, { bell, 1000.0f, 12.0f, 1.0f, 1 });
-    setBand (host, "out", 2, { highShelf, 5000.0f, -6.0f, 1.0f, 1 });
+    Controls host;
+    host.setEqOn (false);
+    host.setBand (0, { bell, 1000.0f, 12.0f, 1.0f, 1 });
+    host.setBand (2, { highShelf, 5000.0f, -6.0f, 1.0f, 1 });
 
-    EqStage stage (host.parameters, "out");
+    EqStage stage;
+    host.bind (stage);
     stage.prepare (specFor (48000.0));
     EXPECT_TRUE (identical (run (stage, 1000), noise (2, 1000, 1)));
 
-    host.set (eqOnParamId ("out"), 1.0f);
+    host.setEqOn (true);
     EXPECT_FALSE (identical (run (stage, 720, 720, 2), noise (2, 720, 2)));
     EXPECT_NEAR (stage.getBand (0).mix.getCurrentValue(), 0.5f, 1e-5f);
     EXPECT_NEAR (stage.getBand (2).mix.getCurrentValue(), 0.5f, 1e-5f);
@@ -272,17 +293,21 @@ TEST (EqStage, EqOnFadesEveryOnBandInTogetherOver30Milliseconds)
 // blended linearly over 1440 samples (30 ms at 48 kHz) with what an always-on band gives.
 TEST (EqStage, FadeInBlendsDryAndFilteredLinearly)
 {
-    ParameterHost fading, always;
-    for (auto* host : { &fading, &always })
-        setBand (*host, "in", 4, { lowShelf, 400.0f, 12.0f, 1.0f, 1 });
-    fading.set (makeBandParamId ("in", 4, "On"), 0.0f);
+    Controls fading, always;
+    for (auto* controls : { &fading, &always })
+        controls->setBand (4, { lowShelf, 400.0f, 12.0f, 1.0f, 1 });
+    fading.setOn (4, false);
 
-    EqStage a (fading.parameters, "in"), b (always.parameters, "in");
+    EqStage a, b;
+
+    fading.bind (a);
+
+    always.bind (b);
     a.prepare (specFor (48000.0));
     b.prepare (specFor (48000.0));
     run (a, 1000);
 
-    fading.set (makeBandParamId ("in", 4, "On"), 1.0f);
+    fading.setOn (4, true);
     const auto dry = noise (2, 2000, 6);
     const auto faded = run (a, 2000, 400, 6);
     const auto wet = run (b, 2000, 400, 6);
@@ -297,17 +322,21 @@ TEST (EqStage, FadeInBlendsDryAndFilteredLinearly)
 
 TEST (EqStage, BypassAndOffSilenceABandAlike)
 {
-    ParameterHost bypassed, switchedOff;
-    for (auto* host : { &bypassed, &switchedOff })
-        setBand (*host, "in", 1, { lowShelf, 250.0f, 9.0f, 1.0f, 1 });
+    Controls bypassed, switchedOff;
+    for (auto* controls : { &bypassed, &switchedOff })
+        controls->setBand (1, { lowShelf, 250.0f, 9.0f, 1.0f, 1 });
 
-    EqStage a (bypassed.parameters, "in"), b (switchedOff.parameters, "in");
+    EqStage a, b;
+
+    bypassed.bind (a);
+
+    switchedOff.bind (b);
     a.prepare (specFor (44100.0));
     b.prepare (specFor (44100.0));
     EXPECT_TRUE (identical (run (a, 2000), run (b, 2000)));
 
-    bypassed.set (makeBandParamId ("in", 1, "Byp"), 1.0f);
-    switchedOff.set (makeBandParamId ("in", 1, "On"), 0.0f);
+    bypassed.setBypassed (1, true);
+    switchedOff.setOn (1, false);
     EXPECT_TRUE (identical (run (a, 3000, 256, 4), run (b, 3000, 256, 4)));
     EXPECT_TRUE (identical (run (a, 1000, 256, 5), noise (2, 1000, 5)));
 }
@@ -330,16 +359,20 @@ TEST (EqStage, TypeAndSlopeChangesSwitchAtOnceWithClearedMemory)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        ParameterHost switched, fresh;
-        setBand (switched, "out", 3, c.before);
-        setBand (fresh, "out", 3, c.after);
+        Controls switched, fresh;
+        switched.setBand (3, c.before);
+        fresh.setBand (3, c.after);
 
-        EqStage a (switched.parameters, "out"), b (fresh.parameters, "out");
+        EqStage a, b;
+
+        switched.bind (a);
+
+        fresh.bind (b);
         a.prepare (specFor (48000.0));
         b.prepare (specFor (48000.0));
         run (a, 5000, blockSize, 7);
 
-        setBand (switched, "out", 3, c.after);
+        switched.setBand (3, c.after);
         EXPECT_TRUE (identical (run (a, 2048, blockSize, 8), run (b, 2048, blockSize, 8)));
         EXPECT_EQ (a.getBand (3).settings.type, c.after.type);
         EXPECT_EQ (a.getBand (3).settings.slope, c.after.slope);
@@ -350,12 +383,13 @@ TEST (EqStage, TypeAndSlopeChangesSwitchAtOnceWithClearedMemory)
 // the end of the last chunk.
 TEST (EqStage, FrequencyGainAndQGlideOver50Milliseconds)
 {
-    ParameterHost host;
-    setBand (host, "in", 2, { bell, 1000.0f, 6.0f, 1.0f, 1 });
-    EqStage stage (host.parameters, "in");
+    Controls host;
+    host.setBand (2, { bell, 1000.0f, 6.0f, 1.0f, 1 });
+    EqStage stage;
+    host.bind (stage);
     stage.prepare (specFor (48000.0));
 
-    setBand (host, "in", 2, { bell, 4000.0f, -6.0f, 2.0f, 1 });
+    host.setBand (2, { bell, 4000.0f, -6.0f, 2.0f, 1 });
     const auto& band = stage.getBand (2);
 
     int done = 0;
@@ -376,14 +410,11 @@ TEST (EqStage, FrequencyGainAndQGlideOver50Milliseconds)
         EXPECT_EQ (std::memcmp (expected, band.sections, sizeof (BiquadSection) * (size_t) band.sectionCount), 0);
     }
 
-    // The glides land exactly on the parameter values.
-    const auto value = [&] (const char* suffix) {
-        return host.parameters.getRawParameterValue (makeBandParamId ("in", 2, suffix))->load();
-    };
+    // The glides land exactly on the target values.
     EXPECT_EQ (done, 2400);
-    EXPECT_EQ (band.settings.frequency, value ("Freq"));
-    EXPECT_EQ (band.settings.gainDb, value ("Gain"));
-    EXPECT_EQ (band.settings.q, value ("Q"));
+    EXPECT_EQ (band.settings.frequency, 4000.0f);
+    EXPECT_EQ (band.settings.gainDb, -6.0f);
+    EXPECT_EQ (band.settings.q, 2.0f);
     EXPECT_FALSE (band.frequencySmoother.isSmoothing());
 }
 
@@ -391,14 +422,17 @@ TEST (EqStage, FrequencyGainAndQGlideOver50Milliseconds)
 // sizes, and not the same as five chunks of 8.
 TEST (EqStage, BlocksAreWorkedInChunksOf16Samples)
 {
-    ParameterHost host;
-    setBand (host, "in", 0, { highCut, 2000.0f, 0.0f, 3.0f, 5 });
+    Controls host;
+    host.setBand (0, { highCut, 2000.0f, 0.0f, 3.0f, 5 });
 
-    EqStage whole (host.parameters, "in"), thirds (host.parameters, "in"), eighths (host.parameters, "in");
+    EqStage whole, thirds, eighths;
+    host.bind (whole);
+    host.bind (thirds);
+    host.bind (eighths);
     for (auto* stage : { &whole, &thirds, &eighths })
         stage->prepare (specFor (48000.0));
 
-    host.set (makeBandParamId ("in", 0, "Freq"), 200.0f);
+    host.setFrequency (0, 200.0f);
 
     const auto input = noise (2, 40, 9);
     auto a = input, b = input, c = input;
@@ -437,25 +471,27 @@ TEST (EqStage, FrequenciesAreHeldBetween10HzAnd45PercentOfTheRate)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (std::to_string (c.value) + " Hz at " + std::to_string (c.fs));
-        ParameterHost host (wideFrequencyLayout ("in"));
-        setBand (host, "in", 0, { bell, c.value, 12.0f, 4.0f, 1 });
-        EqStage stage (host.parameters, "in");
+        Controls host;
+        host.setBand (0, { bell, c.value, 12.0f, 4.0f, 1 });
+        EqStage stage;
+        host.bind (stage);
         stage.prepare (specFor (c.fs));
         EXPECT_FLOAT_EQ (stage.getBand (0).settings.frequency, c.designed);
 
         // The same limits hold for a value that arrives while running.
         const int glide = (int) (0.06 * c.fs);
-        setBand (host, "in", 0, { bell, 1000.0f, 12.0f, 4.0f, 1 });
+        host.setBand (0, { bell, 1000.0f, 12.0f, 4.0f, 1 });
         run (stage, glide);
-        setBand (host, "in", 0, { bell, c.value, 12.0f, 4.0f, 1 });
+        host.setBand (0, { bell, c.value, 12.0f, 4.0f, 1 });
         run (stage, glide);
         EXPECT_FLOAT_EQ (stage.getBand (0).settings.frequency, c.designed);
     }
 
-    // Through the real layout, the top of the range at 44.1 kHz.
-    ParameterHost host;
-    setBand (host, "out", 4, { highShelf, 20000.0f, 3.0f, 1.0f, 1 });
-    EqStage stage (host.parameters, "out");
+    // The top of the parameter range at 44.1 kHz, heard.
+    Controls host;
+    host.setBand (4, { highShelf, 20000.0f, 3.0f, 1.0f, 1 });
+    EqStage stage;
+    host.bind (stage);
     stage.prepare (specFor (44100.0));
     EXPECT_EQ (stage.getBand (4).settings.frequency, 19845.0f);
     EXPECT_NEAR (sineGainDb (stage, 44100.0, 19845.0), bandResponseDb ({ highShelf, 19845.0f, 3.0f, 1.0f, 1 }, 44100.0, 19845.0f), 0.02);
@@ -463,10 +499,12 @@ TEST (EqStage, FrequenciesAreHeldBetween10HzAnd45PercentOfTheRate)
 
 TEST (EqStage, ResetClearsTheFilterMemoryAndKeepsTheDesign)
 {
-    ParameterHost host;
-    setBand (host, "in", 1, { lowCut, 120.0f, 0.0f, 1.0f, 8 });
-    setBand (host, "in", 3, { bell, 2500.0f, 8.0f, 3.0f, 1 });
-    EqStage used (host.parameters, "in"), fresh (host.parameters, "in");
+    Controls host;
+    host.setBand (1, { lowCut, 120.0f, 0.0f, 1.0f, 8 });
+    host.setBand (3, { bell, 2500.0f, 8.0f, 3.0f, 1 });
+    EqStage used, fresh;
+    host.bind (used);
+    host.bind (fresh);
     used.prepare (specFor (96000.0));
     fresh.prepare (specFor (96000.0));
 
@@ -477,15 +515,16 @@ TEST (EqStage, ResetClearsTheFilterMemoryAndKeepsTheDesign)
 
 TEST (EqStage, ABandThatGlidesWhileSilentIsHeardWithItsCurrentDesign)
 {
-    ParameterHost host;
-    setBand (host, "out", 0, { bell, 1000.0f, 6.0f, 1.0f, 1 }, false);
-    EqStage stage (host.parameters, "out");
+    Controls host;
+    host.setBand (0, { bell, 1000.0f, 6.0f, 1.0f, 1 }, false);
+    EqStage stage;
+    host.bind (stage);
     stage.prepare (specFor (48000.0));
 
-    setBand (host, "out", 0, { bell, 8000.0f, -9.0f, 1.0f, 1 }, false);
+    host.setBand (0, { bell, 8000.0f, -9.0f, 1.0f, 1 }, false);
     EXPECT_TRUE (identical (run (stage, 1200, 600, 2), noise (2, 1200, 2)));
 
-    host.set (makeBandParamId ("out", 0, "On"), 1.0f);
+    host.setOn (0, true);
     run (stage, 512, 512, 3);
     const auto& band = stage.getBand (0);
     BiquadSection expected[8];
@@ -495,9 +534,10 @@ TEST (EqStage, ABandThatGlidesWhileSilentIsHeardWithItsCurrentDesign)
 
 TEST (EqStage, ChannelsBeyondThePreparedCountAreLeftAlone)
 {
-    ParameterHost host;
-    setBand (host, "in", 0, { highShelf, 3000.0f, 10.0f, 1.0f, 1 });
-    EqStage stage (host.parameters, "in");
+    Controls host;
+    host.setBand (0, { highShelf, 3000.0f, 10.0f, 1.0f, 1 });
+    EqStage stage;
+    host.bind (stage);
     stage.prepare (specFor (48000.0, 1));
 
     const auto input = noise (3, 512, 4);
@@ -510,9 +550,11 @@ TEST (EqStage, ChannelsBeyondThePreparedCountAreLeftAlone)
 
 TEST (EqStage, EveryChannelOfAnOddCountIsFilteredOnItsOwn)
 {
-    ParameterHost host;
-    setBand (host, "out", 1, { highCut, 1500.0f, 0.0f, 2.0f, 5 });
-    EqStage three (host.parameters, "out"), mono (host.parameters, "out");
+    Controls host;
+    host.setBand (1, { highCut, 1500.0f, 0.0f, 2.0f, 5 });
+    EqStage three, mono;
+    host.bind (three);
+    host.bind (mono);
     three.prepare (specFor (44100.0, 3));
     mono.prepare (specFor (44100.0, 1));
 

@@ -1,4 +1,3 @@
-#include "ParameterHost.h"
 #include "TestSignals.h"
 
 #include "engine/dsp/HalfBandOversampler.h"
@@ -124,8 +123,7 @@ TEST (HalfBandOversampler, LatencyIsTheFrameworksWholeNumberAtEveryRate)
     EXPECT_EQ (ours.getLatencyInSamples(), std::floor (ours.getLatencyInSamples()));
 
     // The saturation reports it whatever the host's rate, as it did with the framework's oversampler.
-    quorvel::test::ParameterHost fixture;
-    quorvel::SaturationModule module (fixture.parameters);
+    quorvel::SaturationModule module;
     for (const double rate : { 44100.0, 48000.0, 96000.0 })
     {
         SCOPED_TRACE (rate);

@@ -31,22 +31,23 @@ Observed analyse (AutoGain& analysis, juce::AudioBuffer<float>& signal,
 {
     const juce::ScopedNoDenormals noDenormals;
     Observed seen;
+    juce::AudioBuffer<float> output (signal.getNumChannels(), 1);
+    output.clear();
     for (int i = 0; i < signal.getNumSamples(); ++i)
     {
         juce::AudioBuffer<float> one (signal.getArrayOfWritePointers(), signal.getNumChannels(), i, 1);
-        const bool wasArmed = analysis.armed;
-        const int64_t hitStart = analysis.lastHitStart;
+        const bool wasArmed = analysis.getAnalysis().armed;
+        const int64_t hitStart = analysis.getAnalysis().lastHitStart;
         analysis.analyseInput (one);
 
-        if (wasArmed && ! analysis.armed)
+        if (wasArmed && ! analysis.getAnalysis().armed)
             seen.onsets.push_back (i);
-        if (analysis.lastHitStart != hitStart)
+        if (analysis.getAnalysis().lastHitStart != hitStart)
         {
             seen.boundaries.push_back (i);
-            seen.hitLengths.push_back (analysis.hitLength);
+            seen.hitLengths.push_back (analysis.getAnalysis().hitLength);
         }
-        if (analysis.evaluationDue >= 0 && i >= analysis.evaluationDue)
-            analysis.evaluationDue = -1;
+        analysis.process (output);
         if (afterSample)
             afterSample (i);
     }
@@ -126,9 +127,9 @@ TEST (InputAnalysis, FindsOnsetsInHitPatterns)
         EXPECT_EQ (seen.boundaries.size(), c.boundaries);
         if (c.hitLevel >= 0.0f)
         {
-            EXPECT_NEAR (analysis.hitLevel, c.hitLevel, 1e-3f);
+            EXPECT_NEAR (analysis.getAnalysis().hitLevel, c.hitLevel, 1e-3f);
         }
-        EXPECT_NEAR (analysis.hitLength, c.hitLength, 0.001);
+        EXPECT_NEAR (analysis.getAnalysis().hitLength, c.hitLength, 0.001);
     }
 }
 
@@ -170,7 +171,7 @@ TEST (InputAnalysis, OneLoudHitHoldsTheHitLevelForEightToSixteenSeconds)
         analyse (analysis, signal,
                  [&] (int64_t i)
                  {
-                     if (analysis.hitLevel == 0.8f)
+                     if (analysis.getAnalysis().hitLevel == 0.8f)
                      {
                          if (firstLoud < 0)
                              firstLoud = i;
@@ -183,7 +184,7 @@ TEST (InputAnalysis, OneLoudHitHoldsTheHitLevelForEightToSixteenSeconds)
         const double held = (double) (lastLoud + 1 - firstLoud) / rate;
         EXPECT_GE (held, 8.0);
         EXPECT_LE (held, 16.0);
-        EXPECT_NEAR (analysis.hitLevel, 0.1f, 1e-6f);
+        EXPECT_NEAR (analysis.getAnalysis().hitLevel, 0.1f, 1e-6f);
     }
 }
 
@@ -217,9 +218,9 @@ TEST (InputAnalysis, WeightsTheFirstTwoChannelsAndAveragesOverAll)
         }
 
         analysis.analyseInput (block);
-        EXPECT_NEAR (analysis.inputEnergy, expected, expected * 1e-12);
-        EXPECT_EQ (analysis.runningPeak, 0.97f);
-        EXPECT_EQ (analysis.inputCount, 400);
+        EXPECT_NEAR (analysis.getAnalysis().inputEnergy, expected, expected * 1e-12);
+        EXPECT_EQ (analysis.getAnalysis().runningPeak, 0.97f);
+        EXPECT_EQ (analysis.getAnalysis().inputCount, 400);
     }
 }
 
@@ -227,29 +228,29 @@ TEST (InputAnalysis, ResetKeepsTheHitFiguresAndPrepareRestoresThem)
 {
     AutoGain analysis;
     analysis.prepare (rate, transientLookahead);
-    EXPECT_EQ (analysis.look, 22);
-    EXPECT_EQ (analysis.holdOff, 1323);
-    EXPECT_EQ (analysis.minHitSpacing, 882);
-    EXPECT_EQ (analysis.maxHitLength, 66150);
-    EXPECT_EQ (analysis.windowLength, 352800);
+    EXPECT_EQ (analysis.getAnalysis().look, 22);
+    EXPECT_EQ (analysis.getAnalysis().holdOff, 1323);
+    EXPECT_EQ (analysis.getAnalysis().minHitSpacing, 882);
+    EXPECT_EQ (analysis.getAnalysis().maxHitLength, 66150);
+    EXPECT_EQ (analysis.getAnalysis().windowLength, 352800);
 
     auto signal = clickTrain (1.0, 0.05, 0.1, 0.25f);
     analyse (analysis, signal);
-    ASSERT_NE (analysis.hitLength, 0.125);
-    const double length = analysis.hitLength;
+    ASSERT_NE (analysis.getAnalysis().hitLength, 0.125);
+    const double length = analysis.getAnalysis().hitLength;
 
     analysis.reset();
-    EXPECT_EQ (analysis.hitLevel, 0.25f);
-    EXPECT_EQ (analysis.hitLength, length);
-    EXPECT_TRUE (analysis.armed);
-    EXPECT_EQ (analysis.inputCount, 0);
-    EXPECT_EQ (analysis.evaluationDue, -1);
-    EXPECT_EQ (analysis.inputEnergy, 0.0);
+    EXPECT_EQ (analysis.getAnalysis().hitLevel, 0.25f);
+    EXPECT_EQ (analysis.getAnalysis().hitLength, length);
+    EXPECT_TRUE (analysis.getAnalysis().armed);
+    EXPECT_EQ (analysis.getAnalysis().inputCount, 0);
+    EXPECT_EQ (analysis.getAnalysis().evaluationDue, -1);
+    EXPECT_EQ (analysis.getAnalysis().inputEnergy, 0.0);
 
     analysis.prepare (48000.0, 10);
-    EXPECT_EQ (analysis.hitLevel, 0.5f);
-    EXPECT_EQ (analysis.hitLength, 0.125);
-    EXPECT_EQ (analysis.look, 10);
+    EXPECT_EQ (analysis.getAnalysis().hitLevel, 0.5f);
+    EXPECT_EQ (analysis.getAnalysis().hitLength, 0.125);
+    EXPECT_EQ (analysis.getAnalysis().look, 10);
 }
 
 TEST (InputAnalysis, StaysFiniteOnNoiseAndDc)
@@ -267,10 +268,10 @@ TEST (InputAnalysis, StaysFiniteOnNoiseAndDc)
                 juce::FloatVectorOperations::fill (signal.getWritePointer (c), dc, signal.getNumSamples());
 
         analyse (analysis, signal);
-        EXPECT_TRUE (std::isfinite (analysis.hitLevel));
-        EXPECT_TRUE (std::isfinite (analysis.hitLength));
-        EXPECT_TRUE (std::isfinite (analysis.inputEnergy));
-        EXPECT_TRUE (std::isfinite (analysis.previousHitEnergy));
-        EXPECT_LE (analysis.hitLevel, 1.0f);
+        EXPECT_TRUE (std::isfinite (analysis.getAnalysis().hitLevel));
+        EXPECT_TRUE (std::isfinite (analysis.getAnalysis().hitLength));
+        EXPECT_TRUE (std::isfinite (analysis.getAnalysis().inputEnergy));
+        EXPECT_TRUE (std::isfinite (analysis.getAnalysis().previousHitEnergy));
+        EXPECT_LE (analysis.getAnalysis().hitLevel, 1.0f);
     }
 }

@@ -1,16 +1,11 @@
 #include "engine/dsp/LoudnessModel.h"
 
-#include "engine/ParameterLayout.h"
-
-#include "dsp/ParameterHost.h"
 #include "dsp/TestSignals.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
-#include <thread>
 
 using quorvel::LoudnessModel;
 using namespace quorvel::test;
@@ -22,45 +17,34 @@ constexpr double rate = 48000.0;
 // The shapes' indices in the band Type choice.
 constexpr float highShelf = 4.0f;
 
-// A model bound to real parameters, with a live chain whose order it follows.
+// A model and the request it is asked about.
 struct Model
 {
-    ParameterHost host;
-    quorvel::ModuleChain live { host.parameters };
-    LoudnessModel model { host.parameters, live };
-
-    void set (const juce::String& id, float value) { host.set (id, value); }
+    LoudnessModel::Request request;
+    LoudnessModel model;
 
     // Bands from band 1 on as broad-band gains: a high shelf at 20 Hz moves everything above 40 Hz.
-    void broadGain (const char* side, float decibels, int bands = 1)
+    void broadGain (quorvel::EqStage::Settings& side, float decibels, int bands = 1)
     {
         for (int b = 0; b < bands; ++b)
         {
-            set (quorvel::makeBandParamId (side, b, "On"), 1.0f);
-            set (quorvel::makeBandParamId (side, b, "Type"), highShelf);
-            set (quorvel::makeBandParamId (side, b, "Freq"), 20.0f);
-            set (quorvel::makeBandParamId (side, b, "Gain"), decibels / (float) bands);
+            auto& band = side.bands[(size_t) b];
+            band.on = 1.0f;
+            band.type = highShelf;
+            band.frequency = 20.0f;
+            band.gain = decibels / (float) bands;
         }
     }
 
-    int request()
+    // Prepared and measured once, as before the first block.
+    float prepare (double sampleRate = rate)
     {
-        return model.requestCounter.fetch_add (1) + 1;
+        model.prepare (sampleRate, request);
+        return model.measure (request);
     }
-};
 
-// Polls until the condition holds or the time is up; the model thread works at its own pace.
-bool waitFor (const std::function<bool()>& condition, int milliseconds = 20000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-    return condition();
-}
+    float measure() { return model.measure (request); }
+};
 
 double energy (const float* samples, int from, int to)
 {
@@ -100,10 +84,8 @@ TEST (LoudnessModel, ReferenceSpanHoldsFourBurstsBehindTheLatency)
 TEST (LoudnessModel, ReferenceIsFourDecayingBurstsAndTheSameEveryTime)
 {
     Model a, b;
-    a.model.prepare (rate);
-    b.model.prepare (rate);
-    a.model.stopThread (2000);
-    b.model.stopThread (2000);
+    a.prepare();
+    b.prepare();
 
     const auto& reference = a.model.getReference();
     const int d = a.model.getLeadIn();
@@ -150,10 +132,10 @@ TEST (LoudnessModel, GainMakesTheProcessedReferenceAsLoudAsTheDry)
         float expected, tolerance;
     } cases[] = {
         { "every module off, both equalisers flat", [] (Model&) {}, 1.0f, 1e-5f },
-        { "output equaliser +6 dB", [] (Model& m) { m.broadGain ("out", 6.0f); }, 0.5012f, 0.005f },
-        { "input equaliser -6 dB", [] (Model& m) { m.broadGain ("in", -6.0f); }, 1.9953f, 0.02f },
-        { "+54 dB is answered with -24 dB", [] (Model& m) { m.broadGain ("out", 54.0f, 3); }, 0.0631f, 1e-6f },
-        { "-54 dB is answered with +24 dB", [] (Model& m) { m.broadGain ("in", -54.0f, 3); }, 15.85f, 1e-5f },
+        { "output equaliser +6 dB", [] (Model& m) { m.broadGain (m.request.outputEq, 6.0f); }, 0.5012f, 0.005f },
+        { "input equaliser -6 dB", [] (Model& m) { m.broadGain (m.request.inputEq, -6.0f); }, 1.9953f, 0.02f },
+        { "+54 dB is answered with -24 dB", [] (Model& m) { m.broadGain (m.request.outputEq, 54.0f, 3); }, 0.0631f, 1e-6f },
+        { "-54 dB is answered with +24 dB", [] (Model& m) { m.broadGain (m.request.inputEq, -54.0f, 3); }, 15.85f, 1e-5f },
     };
 
     for (const auto& c : cases)
@@ -161,8 +143,7 @@ TEST (LoudnessModel, GainMakesTheProcessedReferenceAsLoudAsTheDry)
         SCOPED_TRACE (c.name);
         Model m;
         c.configure (m);
-        m.model.prepare (rate);
-        EXPECT_NEAR (m.model.modelGain.load(), c.expected, c.tolerance);
+        EXPECT_NEAR (m.prepare(), c.expected, c.tolerance);
     }
 }
 
@@ -170,19 +151,16 @@ TEST (LoudnessModel, AChangeIsMeasuredRightAfterIt)
 {
     // The first burst carries the equaliser's glide; the measured bursts see the new setting.
     Model m;
-    m.model.prepare (rate);
-    m.model.stopThread (2000);
-    m.broadGain ("out", 6.0f);
-    m.model.measure();
-    EXPECT_NEAR (m.model.modelGain.load(), 0.5012f, 0.01f);
+    m.prepare();
+    m.broadGain (m.request.outputEq, 6.0f);
+    EXPECT_NEAR (m.measure(), 0.5012f, 0.01f);
 }
 
 TEST (LoudnessModel, HitLengthPicksTheReferenceOrReusesIt)
 {
     Model m;
-    m.model.hitLength = 0.03f;
-    m.model.prepare (rate);
-    m.model.stopThread (2000);
+    m.request.hitLength = 0.03f;
+    m.prepare();
     EXPECT_DOUBLE_EQ (m.model.getReferenceLength(), 0.06);
 
     struct Step
@@ -202,29 +180,27 @@ TEST (LoudnessModel, HitLengthPicksTheReferenceOrReusesIt)
     for (const auto& s : steps)
     {
         SCOPED_TRACE (s.hitLength);
-        m.model.hitLength = s.hitLength;
-        m.model.measure();
+        m.request.hitLength = s.hitLength;
+        m.measure();
         EXPECT_NEAR (m.model.getReferenceLength(), s.referenceLength, 1e-6);
         EXPECT_EQ (m.model.getLeadIn(), s.leadIn);
         EXPECT_EQ (m.model.getTotalLength(), LoudnessModel::referenceTotalLength (s.leadIn, m.model.getChainLatency()));
     }
 }
 
-TEST (LoudnessModel, FollowsTheLiveOrderAndIgnoresAnInvalidOne)
+TEST (LoudnessModel, FollowsTheRequestedOrderAndIgnoresAnInvalidOne)
 {
     Model m;
-    m.set ("satOn", 1.0f);
-    m.set ("satDrive", 24.0f);
-    m.set ("crushOn", 1.0f);
-    m.set ("crushAmount", 100.0f);
-    m.model.prepare (rate);
-    m.model.stopThread (2000);
+    m.request.chain.power[1] = 1.0f;
+    m.request.chain.saturation.drive = 24.0f;
+    m.request.chain.power[2] = 1.0f;
+    m.request.chain.crusher.amount = 100.0f;
+    m.prepare();
 
     auto gainFor = [&m] (uint32_t word)
     {
-        m.live.order = word;
-        m.model.measure();
-        return m.model.modelGain.load();
+        m.request.order = quorvel::unpackOrder (word);
+        return m.measure();
     };
 
     const float saturationFirst = gainFor (quorvel::packOrder ({ 0, 1, 2, 3 }));
@@ -235,118 +211,4 @@ TEST (LoudnessModel, FollowsTheLiveOrderAndIgnoresAnInvalidOne)
     EXPECT_EQ (gainFor (quorvel::packOrder ({ 0, 1, 2, 3 })), saturationFirst);
     // Two slots naming the crusher: the model keeps the order it had.
     EXPECT_EQ (gainFor (0x3221u), saturationFirst);
-}
-
-//==============================================================================
-// The model's thread. These run in the engine test program, which the CI also builds under ThreadSanitizer.
-
-TEST (LoudnessModelThread, AnswersARequestWithTheCurrentSettings)
-{
-    Model m;
-    m.model.prepare (rate);
-    ASSERT_TRUE (m.model.isThreadRunning());
-    ASSERT_EQ (m.model.modelGain.load(), 1.0f);
-
-    m.broadGain ("out", 6.0f);
-    m.model.hitLevel = 0.8f;
-    const int ticket = m.request();
-    ASSERT_TRUE (waitFor ([&] { return m.model.doneCounter.load() - ticket >= 0; }));
-    EXPECT_NEAR (m.model.modelGain.load(), 0.5012f, 0.01f);
-}
-
-TEST (LoudnessModelThread, AnswersARequestMadeBeforeItFirstLooks)
-{
-    Model m;
-    m.model.prepare (rate);
-    // The audio thread may ask between the preparation's measurement and the thread's first look.
-    m.model.stopThread (2000);
-    m.broadGain ("out", 6.0f);
-    const int ticket = m.request();
-    m.model.startThread (juce::Thread::Priority::low);
-
-    ASSERT_TRUE (waitFor ([&] { return m.model.doneCounter.load() == ticket; }));
-    EXPECT_NEAR (m.model.modelGain.load(), 0.5012f, 0.01f);
-}
-
-TEST (LoudnessModelThread, RequestsDuringAMeasurementLeadToExactlyOneMore)
-{
-    Model m;
-    // Every module on and the longest hits: a measurement long enough to ask twice during it.
-    for (const char* id : { "noiseOn", "satOn", "crushOn", "trOn" })
-        m.set (id, 1.0f);
-    m.model.hitLength = 0.25f;
-    m.model.prepare (rate);
-
-    // After a measurement the thread rests for up to six times its length before it looks again.
-    const auto start = std::chrono::steady_clock::now();
-    m.model.measure();
-    const auto rest = 10 * (std::chrono::steady_clock::now() - start) + std::chrono::milliseconds (100);
-
-    const int before = m.model.measurementCount.load();
-    const int first = m.request();
-    while (m.model.measurementCount.load() == before)
-        std::this_thread::yield();
-    m.request();
-    const int last = m.request();
-
-    ASSERT_TRUE (waitFor ([&] { return m.model.doneCounter.load() == last; }));
-    std::this_thread::sleep_for (rest);
-    EXPECT_EQ (m.model.measurementCount.load(), before + 2);
-    EXPECT_EQ (m.model.doneCounter.load(), last);
-    EXPECT_EQ (last, first + 2);
-}
-
-TEST (LoudnessModelThread, LeavesRequestsToTheAudioThreadWhileOffline)
-{
-    Model m;
-    m.model.prepare (rate);
-    const int before = m.model.measurementCount.load();
-
-    m.model.offline = true;
-    const int ticket = m.request();
-    std::this_thread::sleep_for (std::chrono::milliseconds (100));
-    EXPECT_EQ (m.model.measurementCount.load(), before);
-
-    // Rendering offline, the audio thread measures itself; the answer covers its request.
-    m.model.measure();
-    EXPECT_EQ (m.model.doneCounter.load(), ticket);
-
-    m.model.offline = false;
-    const int next = m.request();
-    ASSERT_TRUE (waitFor ([&] { return m.model.doneCounter.load() == next; }));
-    EXPECT_EQ (m.model.measurementCount.load(), before + 2);
-}
-
-TEST (LoudnessModelThread, PreparingAgainAtANewRateLeavesTheThreadRunning)
-{
-    Model m;
-    m.model.prepare (44100.0);
-    m.request();
-    m.request();
-    m.model.prepare (96000.0);
-    EXPECT_TRUE (m.model.isThreadRunning());
-
-    m.broadGain ("out", 6.0f);
-    const int ticket = m.request();
-    ASSERT_TRUE (waitFor ([&] { return m.model.doneCounter.load() - ticket >= 0; }));
-    EXPECT_NEAR (m.model.modelGain.load(), 0.5012f, 0.01f);
-
-    m.model.stopThread (2000);
-    EXPECT_EQ (m.model.getLeadIn(), 12000);
-}
-
-TEST (LoudnessModelThread, StopsWhenDestroyedWhileItWorks)
-{
-    for (int k = 0; k < 3; ++k)
-    {
-        Model m;
-        m.set ("satOn", 1.0f);
-        m.model.prepare (rate);
-        for (int i = 0; i < 5; ++i)
-        {
-            m.set ("satDrive", 3.0f * (float) i);
-            m.request();
-            std::this_thread::sleep_for (std::chrono::milliseconds (k * 3));
-        }
-    }
 }

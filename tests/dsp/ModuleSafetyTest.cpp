@@ -1,9 +1,8 @@
-#include "engine/ModuleChain.h"
+#include "engine/dsp/ModuleChain.h"
 #include "engine/dsp/CrusherModule.h"
 #include "engine/dsp/NoiseModule.h"
 #include "engine/dsp/TransientModule.h"
 
-#include "dsp/ParameterHost.h"
 #include "dsp/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -19,73 +18,65 @@ namespace
 {
 constexpr double rate = 48000.0;
 
+using ModuleMaker = std::function<std::unique_ptr<quorvel::Module>()>;
+
+// A module of the given type with its default settings, adjusted.
+template <typename ModuleType, typename Adjust>
+ModuleMaker make (Adjust adjust)
+{
+    return [adjust]
+    {
+        typename ModuleType::Settings settings;
+        adjust (settings);
+        auto module = std::make_unique<ModuleType>();
+        module->setSettings (settings);
+        return std::unique_ptr<quorvel::Module> (std::move (module));
+    };
+}
+
 struct ModuleCase
 {
     const char* name;
-    std::function<std::unique_ptr<quorvel::Module> (ParameterHost&)> make;
+    ModuleMaker make;
 };
 
 const ModuleCase moduleCases[] = {
-    { "crusher with low-pass",
-      [] (ParameterHost& t)
-      {
-          t.set ("crushAmount", 100.0f);
-          t.set ("crushFilter", -100.0f);
-          return std::make_unique<quorvel::CrusherModule> (t.parameters);
-      } },
-    { "crusher with high-pass, rate only",
-      [] (ParameterHost& t)
-      {
-          t.set ("crushAmount", 70.0f);
-          t.set ("crushBalance", 0.0f);
-          t.set ("crushFilter", 100.0f);
-          return std::make_unique<quorvel::CrusherModule> (t.parameters);
-      } },
-    { "white noise, shortened, dark, +18 dB",
-      [] (ParameterHost& t)
-      {
-          t.set ("noiseLevel", 18.0f);
-          t.set ("noiseLength", -100.0f);
-          t.set ("noiseTone", -12.0f);
-          return std::make_unique<quorvel::NoiseModule> (t.parameters);
-      } },
-    { "pink noise, bright",
-      [] (ParameterHost& t)
-      {
-          t.set ("noiseType", 1.0f);
-          t.set ("noiseTone", 12.0f);
-          return std::make_unique<quorvel::NoiseModule> (t.parameters);
-      } },
-    { "cassette noise, longest tail, +18 dB",
-      [] (ParameterHost& t)
-      {
-          t.set ("noiseType", 2.0f);
-          t.set ("noiseLevel", 18.0f);
-          t.set ("noiseLength", 100.0f);
-          return std::make_unique<quorvel::NoiseModule> (t.parameters);
-      } },
-    { "old cassette noise, long tail, narrow",
-      [] (ParameterHost& t)
-      {
-          t.set ("noiseType", 3.0f);
-          t.set ("noiseLength", 60.0f);
-          t.set ("noiseWidth", 0.0f);
-          return std::make_unique<quorvel::NoiseModule> (t.parameters);
-      } },
-    { "transient boosting",
-      [] (ParameterHost& t)
-      {
-          t.set ("trAttack", 100.0f);
-          t.set ("trRelease", 100.0f);
-          return std::make_unique<quorvel::TransientModule> (t.parameters);
-      } },
-    { "transient cutting",
-      [] (ParameterHost& t)
-      {
-          t.set ("trAttack", -100.0f);
-          t.set ("trRelease", -100.0f);
-          return std::make_unique<quorvel::TransientModule> (t.parameters);
-      } },
+    { "crusher with low-pass", make<quorvel::CrusherModule> ([] (auto& s) {
+          s.amount = 100.0f;
+          s.filter = -100.0f;
+      }) },
+    { "crusher with high-pass, rate only", make<quorvel::CrusherModule> ([] (auto& s) {
+          s.amount = 70.0f;
+          s.balance = 0.0f;
+          s.filter = 100.0f;
+      }) },
+    { "white noise, shortened, dark, +18 dB", make<quorvel::NoiseModule> ([] (auto& s) {
+          s.level = 18.0f;
+          s.length = -100.0f;
+          s.tone = -12.0f;
+      }) },
+    { "pink noise, bright", make<quorvel::NoiseModule> ([] (auto& s) {
+          s.type = 1.0f;
+          s.tone = 12.0f;
+      }) },
+    { "cassette noise, longest tail, +18 dB", make<quorvel::NoiseModule> ([] (auto& s) {
+          s.type = 2.0f;
+          s.level = 18.0f;
+          s.length = 100.0f;
+      }) },
+    { "old cassette noise, long tail, narrow", make<quorvel::NoiseModule> ([] (auto& s) {
+          s.type = 3.0f;
+          s.length = 60.0f;
+          s.width = 0.0f;
+      }) },
+    { "transient boosting", make<quorvel::TransientModule> ([] (auto& s) {
+          s.attack = 100.0f;
+          s.release = 100.0f;
+      }) },
+    { "transient cutting", make<quorvel::TransientModule> ([] (auto& s) {
+          s.attack = -100.0f;
+          s.release = -100.0f;
+      }) },
 };
 
 bool isClean (float x) { return std::isfinite (x) && (x == 0.0f || std::abs (x) >= FLT_MIN); }
@@ -121,8 +112,7 @@ TEST (ModuleSafety, OutputsStayFiniteAndFreeOfSubnormalsOnSilenceNoiseAndDc)
         for (const auto& s : signals)
         {
             SCOPED_TRACE (juce::String (m.name) + ", " + s.name);
-            ParameterHost tree;
-            auto module = m.make (tree);
+            auto module = m.make();
             module->prepare ({ rate, 512, 2 });
 
             // The signal, then three seconds of silence in which every state decays.
@@ -147,16 +137,23 @@ TEST (ModuleSafety, OutputsStayFiniteAndFreeOfSubnormalsOnSilenceNoiseAndDc)
 
 namespace
 {
+using ChainSettings = quorvel::ModuleChain::Settings;
+
 struct Chain
 {
-    ParameterHost tree;
-    quorvel::ModuleChain chain { tree.parameters };
+    ChainSettings settings;
+    quorvel::ModuleChain chain;
 
-    Chain (std::initializer_list<std::pair<const char*, float>> settings)
+    explicit Chain (const ChainSettings& initial) : settings (initial)
     {
-        for (const auto& s : settings)
-            tree.set (s.first, s.second);
+        chain.setSettings (settings);
         chain.prepare ({ rate, 480, 2 });
+    }
+
+    void setPower (int module, bool on)
+    {
+        settings.power[(size_t) module] = on ? 1.0f : 0.0f;
+        chain.setSettings (settings);
     }
 
     void run (juce::AudioBuffer<float>& buffer)
@@ -177,8 +174,9 @@ juce::AudioBuffer<float> drums (int seed, double seconds = 0.5)
 
 TEST (ModuleSafety, TransientAtZeroLeavesTheChainAsIfItWereOff)
 {
-    Chain on ({ { "trOn", 1.0f }, { "trAttack", 0.0f }, { "trRelease", 0.0f } });
-    Chain off ({ { "trOn", 0.0f }, { "trAttack", 0.0f }, { "trRelease", 0.0f } });
+    ChainSettings transientOn;
+    transientOn.power[3] = 1.0f;
+    Chain on (transientOn), off (ChainSettings {});
     EXPECT_EQ (on.chain.getModuleLatency (3), 24);
     EXPECT_EQ (on.chain.getTotalLatency(), off.chain.getTotalLatency());
 
@@ -196,25 +194,34 @@ TEST (ModuleSafety, ModuleSwitchedBackOnStartsFromACleanState)
 {
     struct Case
     {
-        const char* power;
-        std::initializer_list<std::pair<const char*, float>> settings;
+        const char* name;
+        int module;
+        std::function<void (ChainSettings&)> adjust;
     } cases[] = {
-        { "trOn", { { "trAttack", 100.0f }, { "trRelease", -80.0f } } },
-        { "crushOn", { { "crushAmount", 100.0f }, { "crushFilter", -60.0f } } },
+        { "transient", 3, [] (ChainSettings& s) {
+              s.transient.attack = 100.0f;
+              s.transient.release = -80.0f;
+          } },
+        { "crusher", 2, [] (ChainSettings& s) {
+              s.crusher.amount = 100.0f;
+              s.crusher.filter = -60.0f;
+          } },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.power);
-        Chain used (c.settings), fresh (c.settings);
-        used.tree.set (c.power, 1.0f);
+        SCOPED_TRACE (c.name);
+        ChainSettings settings;
+        c.adjust (settings);
+        Chain used (settings), fresh (settings);
+        used.setPower (c.module, true);
 
         // Switched off in the middle of loud noise: after its 10 ms fade the module is no longer
         // called and keeps what it last saw.
         juce::AudioBuffer<float> history (2, samplesFor (0.3, rate));
         fillNoise (history, 5);
         used.run (history);
-        used.tree.set (c.power, 0.0f);
+        used.setPower (c.module, false);
         juce::AudioBuffer<float> more (2, samplesFor (0.05, rate));
         fillNoise (more, 6);
         used.run (more);
@@ -224,7 +231,7 @@ TEST (ModuleSafety, ModuleSwitchedBackOnStartsFromACleanState)
         {
             auto pause = makeSilence (2, samplesFor (0.05, rate));
             chain->run (pause);
-            chain->tree.set (c.power, 1.0f);
+            chain->setPower (c.module, true);
         }
 
         auto a = drums (9), b = drums (9);

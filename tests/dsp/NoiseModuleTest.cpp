@@ -1,8 +1,7 @@
 #include "engine/dsp/NoiseModule.h"
 
-#include "dsp/ParameterHost.h"
 #include "dsp/TestSignals.h"
-#include "engine/ModuleChain.h"
+#include "engine/dsp/ModuleChain.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +69,14 @@ bool sameSamples (const juce::AudioBuffer<float>& a, int channelA, const juce::A
 
 struct Noise : ::testing::Test
 {
-    quorvel::test::ParameterHost host;
+    NoiseModule::Settings settings;
+    float intensity = 100.0f;
 
     std::unique_ptr<NoiseModule> makeModule (int channels = 2)
     {
-        auto module = std::make_unique<NoiseModule> (host.parameters);
+        auto module = std::make_unique<NoiseModule>();
+        module->setSettings (settings);
+        module->setIntensity (intensity);
         module->prepare ({ rate, (juce::uint32) blockSize, (juce::uint32) channels });
         return module;
     }
@@ -92,14 +94,14 @@ struct Noise : ::testing::Test
 
 TEST_F (Noise, DigitalSilenceStaysSilentAtAnyLevel)
 {
-    host.set ("noiseLevel", 18.0f);
-    host.set ("noiseLength", 100.0f);
+    settings.level = 18.0f;
+    settings.length = 100.0f;
 
     for (int type = 0; type < NoiseModule::numTypes; ++type)
         for (const int channels : { 1, 2 })
         {
             SCOPED_TRACE (std::string (typeNames[type]) + (channels == 1 ? ", mono" : ", stereo"));
-            host.set ("noiseType", (float) type);
+            settings.type = (float) type;
             const auto silence = constant (channels, (int) rate, 0.0f);
             const auto output = run (silence);
             for (int c = 0; c < channels; ++c)
@@ -113,14 +115,14 @@ TEST_F (Noise, WidthZeroGivesIdenticalChannels)
     for (int type = 0; type < NoiseModule::numTypes; ++type)
     {
         SCOPED_TRACE (typeNames[type]);
-        host.set ("noiseType", (float) type);
+        settings.type = (float) type;
 
-        host.set ("noiseWidth", 0.0f);
+        settings.width = 0.0f;
         const auto narrow = run (input);
         EXPECT_TRUE (sameSamples (narrow, 0, narrow, 1));
         EXPECT_GT (addedRms (narrow, input, 0, 0), 0.01);
 
-        host.set ("noiseWidth", 100.0f);
+        settings.width = 100.0f;
         const auto wide = run (input);
         EXPECT_FALSE (sameSamples (wide, 0, wide, 1));
     }
@@ -131,8 +133,8 @@ TEST_F (Noise, MonoUsesTheFirstGeneratorAndFollowerOnly)
     for (const int type : { 0, 1 })
     {
         SCOPED_TRACE (typeNames[type]);
-        host.set ("noiseType", (float) type);
-        host.set ("noiseWidth", 100.0f);
+        settings.type = (float) type;
+        settings.width = 100.0f;
 
         // At full width the left channel carries the first generator alone, gated by the left input.
         const auto stereoInput = hits (2, 24000);
@@ -141,13 +143,13 @@ TEST_F (Noise, MonoUsesTheFirstGeneratorAndFollowerOnly)
         for (const float width : { 100.0f, 0.0f })
         {
             SCOPED_TRACE (width);
-            host.set ("noiseWidth", width);
+            settings.width = width;
             const auto mono = run (hits (1, 24000));
             EXPECT_TRUE (sameSamples (mono, 0, stereo, 0));
         }
 
         // Mono blocks leave the second generator, follower and filter memory where prepare put them.
-        host.set ("noiseWidth", 100.0f);
+        settings.width = 100.0f;
         auto module = makeModule();
         auto monoBlock = hits (1, 4 * blockSize);
         processInBlocks (*module, monoBlock);
@@ -174,12 +176,12 @@ TEST_F (Noise, LevelAndIntensityScaleTheNoise)
 
     // A steady input of 0.5 holds the gate at 0.5, so white noise of RMS 1/sqrt(3) comes out at 0.5 x level.
     const auto input = constant (2, (int) rate, 0.5f);
-    host.set ("noiseType", 0.0f);
+    settings.type = 0.0f;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        host.set ("noiseLevel", c.levelDb);
-        host.set ("intensity", c.intensity);
+        settings.level = c.levelDb;
+        intensity = c.intensity;
         const auto output = run (input);
         for (int channel = 0; channel < 2; ++channel)
         {
@@ -199,22 +201,22 @@ TEST_F (Noise, ToneZeroIsUncompensatedAndEveryToneKeepsTheLoudness)
         EXPECT_EQ (module->getToneCompensation (type, 0.0f), 1.0f) << typeNames[type];
 
     // The tape loops are measured over one whole turn, which every random start point covers alike.
-    host.set ("noiseLevel", 0.0f);
+    settings.level = 0.0f;
     const int settle = 4800;
     for (int type = 0; type < NoiseModule::numTypes; ++type)
     {
         const int span = type < 2 ? 2 * (int) rate : (int) quorvel::TapeLoops::get (rate)->loopFor (type).size();
         const auto input = constant (1, settle + span, 0.5f);
 
-        host.set ("noiseType", (float) type);
-        host.set ("noiseTone", 0.0f);
+        settings.type = (float) type;
+        settings.tone = 0.0f;
         const auto flat = run (input);
         const double flatRms = addedRms (flat, input, 0, settle);
 
         for (const float tone : { -12.0f, -7.0f, -2.0f, 5.0f, 12.0f })
         {
             SCOPED_TRACE (std::string (typeNames[type]) + " at " + std::to_string (tone) + " dB");
-            host.set ("noiseTone", tone);
+            settings.tone = tone;
             const auto coloured = run (input);
             EXPECT_NEAR (20.0 * std::log10 (addedRms (coloured, input, 0, settle) / flatRms), 0.0, 0.5);
         }
@@ -227,7 +229,7 @@ TEST_F (Noise, ResetRestartsTheTapeAtItsPreparedStart)
     for (const int type : { 2, 3 })
     {
         SCOPED_TRACE (typeNames[type]);
-        host.set ("noiseType", (float) type);
+        settings.type = (float) type;
         auto module = makeModule();
 
         auto first = input;
@@ -245,7 +247,7 @@ TEST_F (Noise, ResetRestartsTheTapeAtItsPreparedStart)
 
 TEST_F (Noise, EveryPrepareTakesANewTapeStart)
 {
-    host.set ("noiseType", 2.0f);
+    settings.type = 2.0f;
     const auto input = constant (1, 4 * blockSize, 0.5f);
 
     auto module = makeModule (1);
@@ -315,11 +317,12 @@ TEST (NoiseGenerator, WhiteAndPinkHaveTheLoudnessOfUniformNoise)
 
 TEST (NoiseInChain, SwitchingBackOnAfterFullyOffStartsFromCleanState)
 {
-    quorvel::test::ParameterHost host;
-    host.set ("noiseOn", 1.0f);
-    host.set ("noiseLevel", 0.0f);
+    quorvel::ModuleChain::Settings settings;
+    settings.power[0] = 1.0f;
+    settings.noise.level = 0.0f;
 
-    quorvel::ModuleChain chain (host.parameters);
+    quorvel::ModuleChain chain;
+    chain.setSettings (settings);
     chain.prepare ({ rate, (juce::uint32) blockSize, 2 });
 
     auto loud = constant (2, blockSize, 0.5f);
@@ -327,7 +330,8 @@ TEST (NoiseInChain, SwitchingBackOnAfterFullyOffStartsFromCleanState)
 
     // Off while the gate is open: after the 10 ms fade the module is no longer called, and the silence
     // that follows clears the chain's own latency compensation without reaching the module.
-    host.set ("noiseOn", 0.0f);
+    settings.power[0] = 0.0f;
+    chain.setSettings (settings);
     for (int k = 0; k < 6; ++k)
     {
         auto block = constant (2, blockSize, k < 3 ? 0.5f : 0.0f);
@@ -335,7 +339,8 @@ TEST (NoiseInChain, SwitchingBackOnAfterFullyOffStartsFromCleanState)
     }
 
     // Back on over silence: a gate left open from before would add noise here.
-    host.set ("noiseOn", 1.0f);
+    settings.power[0] = 1.0f;
+    chain.setSettings (settings);
     for (int k = 0; k < 3; ++k)
     {
         auto silence = constant (2, blockSize, 0.0f);

@@ -1,4 +1,3 @@
-#include "ParameterHost.h"
 #include "SaturationTestSignals.h"
 
 #include "engine/dsp/Crossover.h"
@@ -70,8 +69,7 @@ double burstLevel (const juce::AudioBuffer<float>& burst, double samplesPerTimeC
 TEST (SaturationCompensation, TablesAreSharedPerRateAndRebuiltOnlyForANewRate)
 {
     // Rates no other test uses, so that nothing else holds their tables.
-    quorvel::test::ParameterHost fixture;
-    SaturationModule first (fixture.parameters), second (fixture.parameters);
+    SaturationModule first, second;
 
     const int before = SaturationCompensation::getMeasurementCount();
     prepare (first, 37800.0);
@@ -175,19 +173,19 @@ TEST (SaturationCompensation, DrumBurstKeepsItsLoudnessAbove200HzAcrossTheDriveR
     input.applyGain ((float) (calibrationLevel / burstLevel (input, 0.01 * rate)));
     const double inputLevel = rmsAbove200Hz (input, rate);
 
-    quorvel::test::ParameterHost fixture;
-    fixture.set ("satOn", 1.0f);
-    SaturationModule module (fixture.parameters);
+    SaturationModule module;
 
     for (const auto& c : cases)
         for (float drive = 0.0f; drive <= 36.0f; drive += 4.5f) // on and between the 3 dB grid steps
         {
             SCOPED_TRACE (juce::String (c.name) + ", character " + juce::String (c.character) + ", drive "
                           + juce::String (drive));
-            fixture.set ("satType", (float) c.type);
-            fixture.set ("satCharacter", c.character);
-            fixture.set ("satTone", c.tone);
-            fixture.set ("satDrive", drive);
+            SaturationModule::Settings settings;
+            settings.type = (float) c.type;
+            settings.character = c.character;
+            settings.tone = c.tone;
+            settings.drive = drive;
+            module.setSettings (settings);
             prepare (module, rate);
             module.reset();
 

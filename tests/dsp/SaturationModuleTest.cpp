@@ -1,7 +1,6 @@
-#include "ParameterHost.h"
 #include "SaturationTestSignals.h"
 
-#include "engine/ModuleChain.h"
+#include "engine/dsp/ModuleChain.h"
 #include "engine/dsp/SaturationModule.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +28,14 @@ class SaturationModuleTest : public ::testing::Test
 protected:
     void apply (const Settings& s)
     {
-        fixture.set ("satOn", 1.0f);
-        fixture.set ("satType", (float) s.type);
-        fixture.set ("satDrive", s.drive);
-        fixture.set ("satCharacter", s.character);
-        fixture.set ("satTone", s.tone);
-        fixture.set ("satMix", s.mix);
-        fixture.set ("intensity", s.intensity);
+        applied.type = (float) s.type;
+        applied.drive = s.drive;
+        applied.character = s.character;
+        applied.tone = s.tone;
+        applied.mix = s.mix;
+        intensity = s.intensity;
+        module.setSettings (applied);
+        module.setIntensity (s.intensity);
     }
 
     void prepare (double rate, int block = 512, int channels = 2)
@@ -50,8 +50,19 @@ protected:
         return signal;
     }
 
-    quorvel::test::ParameterHost fixture;
-    SaturationModule module { fixture.parameters };
+    // The chain's settings for the saturation slot alone, switched on or off.
+    quorvel::ModuleChain::Settings chainSettings (bool on) const
+    {
+        quorvel::ModuleChain::Settings settings;
+        settings.intensity = intensity;
+        settings.power[1] = on ? 1.0f : 0.0f;
+        settings.saturation = applied;
+        return settings;
+    }
+
+    SaturationModule::Settings applied;
+    float intensity = 100.0f;
+    SaturationModule module;
     int blockSize = 512;
 };
 
@@ -129,8 +140,7 @@ TEST_F (SaturationModuleTest, LatencyIsTheOversamplersWhateverTheSettingsAndMatc
     }
 
     // The chain records it as the saturation slot's latency.
-    quorvel::test::ParameterHost chainFixture;
-    quorvel::ModuleChain chain (chainFixture.parameters);
+    quorvel::ModuleChain chain;
     chain.prepare ({ 48000.0, 512, 2 });
     EXPECT_EQ (chain.getModuleLatency (1), expected);
 }
@@ -213,20 +223,21 @@ TEST_F (SaturationModuleTest, ResetClearsEveryMemory)
 TEST_F (SaturationModuleTest, SwitchedBackOnAfterFullyOffItStartsFromCleanState)
 {
     apply ({ "Tube", tube, 36.0f, 100.0f, 12.0f });
-    quorvel::ModuleChain chain (fixture.parameters);
+    quorvel::ModuleChain chain;
+    chain.setSettings (chainSettings (true));
     chain.prepare ({ 48000.0, 480, 2 });
 
     auto block = quorvel::test::makeNoise (480, 1.0f, 5);
     chain.process (block); // on, loud: the oversampler and filters fill with noise
 
-    fixture.set ("satOn", 0.0f);
+    chain.setSettings (chainSettings (false));
     for (int i = 0; i < 10; ++i) // 100 ms of silence: fully off and the latency delay flushed
     {
         block.clear();
         chain.process (block);
     }
 
-    fixture.set ("satOn", 1.0f);
+    chain.setSettings (chainSettings (true));
     float loudest = 0.0f;
     for (int i = 0; i < 10; ++i)
     {
@@ -424,19 +435,20 @@ TEST (SaturationChannels, EachChannelComesOutAsItWouldAlone)
     for (const int type : { tube, tape })
     {
         SCOPED_TRACE (type == tube ? "Tube" : "Tape");
-        quorvel::test::ParameterHost fixture;
-        fixture.set ("satOn", 1.0f);
-        fixture.set ("satType", (float) type);
-        fixture.set ("satDrive", 24.0f);
-        fixture.set ("satTone", 5.0f);
+        SaturationModule::Settings settings;
+        settings.type = (float) type;
+        settings.drive = 24.0f;
+        settings.tone = 5.0f;
 
         constexpr int channels = 3, block = 256;
-        SaturationModule together (fixture.parameters);
+        SaturationModule together;
+        together.setSettings (settings);
         together.prepare ({ 48000.0, (juce::uint32) block, (juce::uint32) channels });
         std::vector<std::unique_ptr<SaturationModule>> alone;
         for (int c = 0; c < channels; ++c)
         {
-            alone.push_back (std::make_unique<SaturationModule> (fixture.parameters));
+            alone.push_back (std::make_unique<SaturationModule>());
+            alone.back()->setSettings (settings);
             alone.back()->prepare ({ 48000.0, (juce::uint32) block, 1 });
         }
 
@@ -444,7 +456,12 @@ TEST (SaturationChannels, EachChannelComesOutAsItWouldAlone)
         for (int b = 0; b < 40; ++b)
         {
             if (b == 10)
-                fixture.set ("satDrive", 6.0f); // glides over the next 30 ms
+            {
+                settings.drive = 6.0f; // glides over the next 30 ms
+                together.setSettings (settings);
+                for (auto& module : alone)
+                    module->setSettings (settings);
+            }
 
             juce::AudioBuffer<float> both (signal.getArrayOfWritePointers(), channels, b * block, block);
             juce::AudioBuffer<float> single (channels, block);

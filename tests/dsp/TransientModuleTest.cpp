@@ -1,6 +1,5 @@
 #include "engine/dsp/TransientModule.h"
 
-#include "dsp/ParameterHost.h"
 #include "dsp/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +19,13 @@ struct Settings
 
 struct TransientRig
 {
-    ParameterHost tree;
-    TransientModule module { tree.parameters };
+    TransientModule module;
     double sampleRate = 48000.0;
 
     TransientRig (const Settings& s, double rate = 48000.0, int channels = 2) : sampleRate (rate)
     {
-        tree.set ("trAttack", s.attack);
-        tree.set ("trRelease", s.release);
-        tree.set ("intensity", s.intensity);
+        module.setSettings ({ s.attack, s.release });
+        module.setIntensity (s.intensity);
         module.prepare ({ rate, 512, (juce::uint32) channels });
     }
 

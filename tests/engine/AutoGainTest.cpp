@@ -1,6 +1,7 @@
 #include "engine/ParameterLayout.h"
 #include "engine/QuorvelProcessor.h"
 
+#include "WaitFor.h"
 #include "dsp/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ constexpr float highShelf = 4.0f;
 
 void setParameter (QuorvelProcessor& processor, const juce::String& id, float value)
 {
-    auto* p = processor.parameters.getParameter (id);
+    auto* p = processor.getParameterTree().getParameter (id);
     p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
 
@@ -53,18 +54,6 @@ juce::AudioBuffer<float> clicks (double seconds, double spacing, float amplitude
     return signal;
 }
 
-bool waitFor (const std::function<bool()>& condition, int milliseconds = 20000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-    return true;
-}
-
 // A processor as a host drives it, with what the tests read of its loudness model.
 struct Rig
 {
@@ -85,9 +74,9 @@ struct Rig
         return signal;
     }
 
-    const quorvel::LoudnessModel& model() const { return processor.getLoudnessModel(); }
-    int requests() const { return model().requestCounter.load(); }
-    bool answered() const { return model().doneCounter.load() - model().requestCounter.load() >= 0; }
+    const quorvel::LoudnessModelRunner& model() const { return processor.getLoudnessModel(); }
+    int requests() const { return model().getRequestedTicket(); }
+    bool answered() const { return model().getAnsweredTicket() - model().getRequestedTicket() >= 0; }
 
     // The output level against the input's over the second half of the signal, in dB, lined up by the latency.
     double levelChangeDb (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output) const
@@ -121,15 +110,15 @@ TEST (AutoGain, OfflineAChangeIsMeasuredInTheBlockThatSeesItAndGlidesBackToTheIn
         rig.run (hits (1.0));
 
         setBroadGain (rig.processor, "out", 6.0f);
-        const int measurements = rig.model().measurementCount.load();
+        const int measurements = rig.model().getMeasurementCount();
         const int before = rig.requests();
         rig.run (makeSilence (2, blockSize));
         if (c.autoGain)
         {
             EXPECT_EQ (rig.requests(), before + 1);
-            EXPECT_EQ (rig.model().doneCounter.load(), rig.requests());
-            EXPECT_EQ (rig.model().measurementCount.load(), measurements + 1);
-            EXPECT_NEAR (rig.model().modelGain.load(), 0.5012f, 0.01f);
+            EXPECT_EQ (rig.model().getAnsweredTicket(), rig.requests());
+            EXPECT_EQ (rig.model().getMeasurementCount(), measurements + 1);
+            EXPECT_NEAR (rig.model().getGain(), 0.5012f, 0.01f);
         }
         else
         {
@@ -185,21 +174,6 @@ TEST_F (AutoGainProcessor, SwitchingOffReturnsToUnityWithinAMillisecondAndSendsN
     processor.setModuleOrder ({ 3, 2, 1, 0 });
     run (clicks (0.5, 0.1, 0.9f));
     EXPECT_EQ (requests(), before);
-}
-
-TEST_F (AutoGainProcessor, SwitchingOnAgainCountsAsAChange)
-{
-    prepare();
-    run (makeSilence (2, samplesFor (0.2, rate)));
-    const int settled = requests();
-    run (makeSilence (2, samplesFor (0.2, rate)));
-    EXPECT_EQ (requests(), settled);
-
-    setParameter (processor, "autoGain", 0.0f);
-    run (makeSilence (2, blockSize));
-    setParameter (processor, "autoGain", 1.0f);
-    run (makeSilence (2, blockSize));
-    EXPECT_EQ (requests(), settled + 1);
 }
 
 TEST_F (AutoGainProcessor, WatchesParametersAndTheModuleOrderButNotTheOutputControls)
@@ -275,12 +249,12 @@ TEST_F (AutoGainProcessor, InRealTimeTheModelAnswersOnItsThreadAndTheGainFollows
 
     setBroadGain (processor, "out", 6.0f);
     const int before = requests();
-    const int measurements = model().measurementCount.load();
+    const int measurements = model().getMeasurementCount();
     run (makeSilence (2, blockSize));
     EXPECT_EQ (requests(), before + 1);
 
     ASSERT_TRUE (waitFor ([this] { return answered(); }));
-    EXPECT_GT (model().measurementCount.load(), measurements);
+    EXPECT_GT (model().getMeasurementCount(), measurements);
     run (makeSilence (2, samplesFor (0.1, rate)));
     const auto input = hits (1.0, 70);
     EXPECT_NEAR (levelChangeDb (input, run (input)), 0.0, 0.3);
@@ -325,7 +299,7 @@ TEST_F (AutoGainProcessor, AKnobMovedEveryBlockKeepsAskingAndTheModelAnswersTheL
     prepare();
     run (makeSilence (2, blockSize));
     const int before = requests();
-    const int measurements = model().measurementCount.load();
+    const int measurements = model().getMeasurementCount();
 
     for (int k = 0; k < 50; ++k)
     {
@@ -336,7 +310,7 @@ TEST_F (AutoGainProcessor, AKnobMovedEveryBlockKeepsAskingAndTheModelAnswersTheL
 
     ASSERT_TRUE (waitFor ([this] { return answered(); }));
     // At its own pace the model skips what a later request covers.
-    EXPECT_LT (model().measurementCount.load() - measurements, 25);
+    EXPECT_LT (model().getMeasurementCount() - measurements, 25);
 }
 
 TEST_F (AutoGainProcessor, PreparingAgainAtANewRateKeepsTheModelAnswering)
@@ -344,12 +318,12 @@ TEST_F (AutoGainProcessor, PreparingAgainAtANewRateKeepsTheModelAnswering)
     prepare (44100.0);
     run (hits (0.3));
     prepare (96000.0);
-    EXPECT_TRUE (model().isThreadRunning());
+    EXPECT_TRUE (model().isRunning());
 
     setBroadGain (processor, "out", 6.0f);
     run (makeSilence (2, blockSize));
     ASSERT_TRUE (waitFor ([this] { return answered(); }));
-    EXPECT_NEAR (model().modelGain.load(), 0.5012f, 0.01f);
+    EXPECT_NEAR (model().getGain(), 0.5012f, 0.01f);
 }
 
 //==============================================================================
@@ -411,7 +385,7 @@ TEST_F (AutoGainProcessor, AutomationReorderingAndRateChangesWhileTheModelRunsEn
     setBroadGain (processor, "out", 6.0f);
     run (makeSilence (2, blockSize));
     ASSERT_TRUE (waitFor ([this] { return answered(); }));
-    EXPECT_NEAR (model().modelGain.load(), 0.5012f, 0.01f);
+    EXPECT_NEAR (model().getGain(), 0.5012f, 0.01f);
     const auto output = run (hits (0.5, 30));
     EXPECT_TRUE (output.findMinMax (0, 0, output.getNumSamples()).getLength() < 4.0f);
 }

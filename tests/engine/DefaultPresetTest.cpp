@@ -19,18 +19,18 @@ struct DefaultPreset : ::testing::Test
 
     static void set (QuorvelProcessor& processor, const char* id, float value)
     {
-        auto* parameter = processor.parameters.getParameter (id);
+        auto* parameter = processor.getParameterTree().getParameter (id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 
     static float value (QuorvelProcessor& processor, const char* id)
     {
-        return processor.parameters.getRawParameterValue (id)->load();
+        return processor.getParameterTree().getRawParameterValue (id)->load();
     }
 
     static juce::String name (QuorvelProcessor& processor)
     {
-        return processor.parameters.state.getProperty ("presetName", "Init").toString();
+        return processor.getParameterTree().state.getProperty ("presetName", "Init").toString();
     }
 
     // A preset file written by an instance with the given input gain.
@@ -61,7 +61,7 @@ TEST_F (DefaultPreset, NewInstanceWithoutOneStartsAtInit)
     EXPECT_FALSE (processor.hasDefaultPreset());
     EXPECT_EQ (name (processor), "Init");
     EXPECT_EQ (value (processor, "intensity"), 100.0f);
-    EXPECT_EQ (processor.parameters.state.getProperty ("moduleOrder").toString(), "0123");
+    EXPECT_EQ (processor.getParameterTree().state.getProperty ("moduleOrder").toString(), "0123");
     EXPECT_EQ (processor.getDefaultSource(), juce::File());
 }
 
@@ -85,7 +85,7 @@ TEST_F (DefaultPreset, SavedSettingsThemselvesStartEveryNewInstance)
     EXPECT_TRUE (next.hasDefaultPreset());
     EXPECT_EQ (value (next, "satDrive"), 20.0f);
     EXPECT_EQ (value (next, "bypass"), 0.0f) << "a Default keeps the current Bypass";
-    EXPECT_EQ (next.moduleChain.getOrder(), (quorvel::ModuleOrder { 3, 1, 2, 0 }));
+    EXPECT_EQ (next.getModuleOrder(), (quorvel::ModuleOrder { 3, 1, 2, 0 }));
     EXPECT_EQ (name (next), "Default");
     EXPECT_EQ (next.getDefaultSource(), juce::File());
 }
@@ -122,7 +122,7 @@ TEST_F (DefaultPreset, PointsAtAPresetFileAndFollowsItsCurrentContent)
     EXPECT_EQ (value (next, "inGain"), -3.0f);
     EXPECT_EQ (value (next, "outGain"), 7.0f);
     EXPECT_EQ (name (next), "Kick");
-    EXPECT_FALSE (next.parameters.state.hasProperty ("defaultSource"));
+    EXPECT_FALSE (next.getParameterTree().state.hasProperty ("defaultSource"));
 }
 
 TEST_F (DefaultPreset, SourceWithTheEarlierExtensionFindsItsRenamedFile)
@@ -185,18 +185,18 @@ TEST_F (DefaultPreset, LoadingKeepsTheCurrentBypassDeltaAndSize)
 {
     {
         QuorvelProcessor processor;
-        processor.parameters.state.setProperty ("uiScale", 200, nullptr);
+        processor.getParameterTree().state.setProperty ("uiScale", 200, nullptr);
         set (processor, "delta", 1.0f);
         ASSERT_TRUE (processor.saveAsDefault ({}));
     }
 
     QuorvelProcessor processor;
     set (processor, "bypass", 1.0f);
-    processor.parameters.state.setProperty ("uiScale", 125, nullptr);
+    processor.getParameterTree().state.setProperty ("uiScale", 125, nullptr);
     processor.loadDefaultPreset();
     EXPECT_EQ (value (processor, "bypass"), 1.0f);
     EXPECT_EQ (value (processor, "delta"), 0.0f);
-    EXPECT_EQ ((int) processor.parameters.state.getProperty ("uiScale"), 125);
+    EXPECT_EQ ((int) processor.getParameterTree().state.getProperty ("uiScale"), 125);
 }
 
 TEST_F (DefaultPreset, FailedSaveReturnsFalseAndKeepsTheOldFileAndName)

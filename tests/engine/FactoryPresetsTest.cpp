@@ -116,11 +116,11 @@ TEST (FactoryPresets, EachLoadsWithItsOrderSelectionAndSettings)
         processor.setModuleOrder ({ 3, 2, 1, 0 });
         ASSERT_TRUE (processor.loadStateXml (juce::String::fromUTF8 (presets[i].data, presets[i].size)));
 
-        EXPECT_EQ (processor.moduleChain.getOrder(), c.order);
+        EXPECT_EQ (processor.getModuleOrder(), c.order);
         EXPECT_EQ (processor.getSelectedModule(), c.selected);
-        EXPECT_EQ (processor.parameters.state.getProperty ("presetName").toString(), c.name);
+        EXPECT_EQ (processor.getParameterTree().state.getProperty ("presetName").toString(), c.name);
         for (const auto& s : c.settings)
-            EXPECT_NEAR (processor.parameters.getRawParameterValue (s.id)->load(), s.value,
+            EXPECT_NEAR (processor.getParameterTree().getRawParameterValue (s.id)->load(), s.value,
                          1e-3f * std::max (1.0f, std::abs (s.value)))
                 << s.id;
 

@@ -27,7 +27,7 @@ struct Layout : ::testing::Test
 
     juce::RangedAudioParameter& parameter (const juce::String& id)
     {
-        auto* p = processor.parameters.getParameter (id);
+        auto* p = processor.getParameterTree().getParameter (id);
         if (p == nullptr)
             throw std::runtime_error (("no parameter " + id).toStdString());
         return *p;
@@ -146,7 +146,7 @@ TEST_F (Layout, Defaults)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.id);
-        EXPECT_NEAR (processor.parameters.getRawParameterValue (c.id)->load(), c.value, 1e-3f);
+        EXPECT_NEAR (processor.getParameterTree().getRawParameterValue (c.id)->load(), c.value, 1e-3f);
     }
 }
 
@@ -158,7 +158,7 @@ TEST_F (Layout, SwitchesHoldOnlyOffOrOnWhateverTheHostWrites)
     } cases[] = { { 0.88f, 1.0f }, { 0.3f, 0.0f }, { 0.5f, 1.0f }, { 0.49f, 0.0f }, { 1.0f, 1.0f }, { 0.0f, 0.0f } };
 
     int switches = 0;
-    for (auto* p : processor.parameters.processor.getParameters())
+    for (auto* p : processor.getParameterTree().processor.getParameters())
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
         if (dynamic_cast<juce::AudioParameterBool*> (p) == nullptr || ranged == nullptr)
@@ -169,7 +169,7 @@ TEST_F (Layout, SwitchesHoldOnlyOffOrOnWhateverTheHostWrites)
         {
             p->setValueNotifyingHost (c.written);
             EXPECT_EQ (p->getValue(), c.held) << c.written;
-            EXPECT_EQ (processor.parameters.getRawParameterValue (ranged->paramID)->load(), c.held) << c.written;
+            EXPECT_EQ (processor.getParameterTree().getRawParameterValue (ranged->paramID)->load(), c.held) << c.written;
             EXPECT_EQ (p->getText (p->getValue(), 8), c.held > 0.5f ? "On" : "Off");
         }
     }
@@ -179,5 +179,5 @@ TEST_F (Layout, SwitchesHoldOnlyOffOrOnWhateverTheHostWrites)
     auto& type = parameter ("noiseType");
     type.setValueNotifyingHost (0.4f);
     EXPECT_FLOAT_EQ (type.getValue(), 1.0f / 3.0f);
-    EXPECT_EQ (processor.parameters.getRawParameterValue ("noiseType")->load(), 1.0f);
+    EXPECT_EQ (processor.getParameterTree().getRawParameterValue ("noiseType")->load(), 1.0f);
 }

@@ -128,11 +128,11 @@ TEST (ParameterTexts, EveryParserGivesAFiniteValueInsideTheRange)
 TEST (ParameterTexts, FrameworkDefaultParsingReadsTheLeadingNumber)
 {
     QuorvelProcessor processor;
-    auto* gain = processor.parameters.getParameter ("inGain");
+    auto* gain = processor.getParameterTree().getParameter ("inGain");
     EXPECT_NEAR (gain->convertFrom0to1 (gain->getValueForText ("-3.5 dB")), -3.5f, 1e-4f);
     EXPECT_NEAR (gain->convertFrom0to1 (gain->getValueForText ("+3 dB")), 3.0f, 1e-4f);
 
-    auto* frequency = processor.parameters.getParameter ("outP3Freq");
+    auto* frequency = processor.getParameterTree().getParameter ("outP3Freq");
     EXPECT_NEAR (frequency->convertFrom0to1 (frequency->getValueForText ("nan")), 1000.0f, 0.01f);
     EXPECT_NEAR (frequency->convertFrom0to1 (frequency->getValueForText ("-40")), 20.0f, 1e-3f);
 }

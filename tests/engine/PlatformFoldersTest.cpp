@@ -43,7 +43,7 @@ TEST (PlatformFolders, WithoutAHomeEveryFeatureThatNeedsOneIsOffAndNothingIsWrit
             QuorvelProcessor processor;
             EXPECT_FALSE (processor.hasDefaultPreset());
             EXPECT_FALSE (processor.saveAsDefault ({}));
-            EXPECT_EQ (processor.parameters.state.getProperty ("presetName", "Init").toString(), "Init");
+            EXPECT_EQ (processor.getParameterTree().state.getProperty ("presetName", "Init").toString(), "Init");
 
             auto settings = quorvel::openUserSettings();
             settings->setValue ("theme", "Chalk");

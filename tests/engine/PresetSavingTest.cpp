@@ -21,11 +21,11 @@ struct PresetSaving : ::testing::Test
 
     static void set (QuorvelProcessor& processor, const char* id, float value)
     {
-        auto* parameter = processor.parameters.getParameter (id);
+        auto* parameter = processor.getParameterTree().getParameter (id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 
-    static juce::String name (QuorvelProcessor& processor) { return quorvel::readPresetName (processor.parameters.state); }
+    static juce::String name (QuorvelProcessor& processor) { return quorvel::readPresetName (processor.getParameterTree().state); }
 
     // Loads a preset file the way the preset bar does.
     static void load (QuorvelProcessor& processor, const juce::File& file)
@@ -81,7 +81,7 @@ TEST_F (PresetSaving, FailedSaveKeepsTheOldNameAndSaysWhere)
     // A state that never had a name reads as Init again afterwards, and the name is not stored.
     QuorvelProcessor fresh;
     quorvel::savePresetAs (fresh, blocked);
-    EXPECT_FALSE (fresh.parameters.state.hasProperty ("presetName"));
+    EXPECT_FALSE (fresh.getParameterTree().state.hasProperty ("presetName"));
 
     if (FullDisk::supported())
     {

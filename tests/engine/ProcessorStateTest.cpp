@@ -66,16 +66,16 @@ struct ProcessorState : ::testing::Test
 
     void set (const char* id, float value, QuorvelProcessor* target = nullptr)
     {
-        auto* parameter = (target != nullptr ? target : processor.get())->parameters.getParameter (id);
+        auto* parameter = (target != nullptr ? target : processor.get())->getParameterTree().getParameter (id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 
     float value (const char* id, QuorvelProcessor* target = nullptr)
     {
-        return (target != nullptr ? target : processor.get())->parameters.getRawParameterValue (id)->load();
+        return (target != nullptr ? target : processor.get())->getParameterTree().getRawParameterValue (id)->load();
     }
 
-    juce::String property (const char* name) { return p().parameters.state.getProperty (name).toString(); }
+    juce::String property (const char* name) { return p().getParameterTree().state.getProperty (name).toString(); }
 
     void setStateText (const juce::String& text)
     {
@@ -95,8 +95,8 @@ TEST_F (ProcessorState, HostBlobRoundTripsEverythingInTheFrameworksBinaryForm)
     set ("crushOn", 1.0f);
     set ("outP3Freq", 2500.0f);
     p().setModuleOrder ({ 2, 0, 3, 1 });
-    p().parameters.state.setProperty ("selectedModule", 4, nullptr);
-    p().parameters.state.setProperty ("uiScale", 125, nullptr);
+    p().getParameterTree().state.setProperty ("selectedModule", 4, nullptr);
+    p().getParameterTree().state.setProperty ("uiScale", 125, nullptr);
     p().setPresetName ("Kick");
 
     juce::MemoryBlock blob;
@@ -120,10 +120,10 @@ TEST_F (ProcessorState, HostBlobRoundTripsEverythingInTheFrameworksBinaryForm)
     EXPECT_EQ (value ("noiseType", &restored), 2.0f);
     EXPECT_EQ (value ("crushOn", &restored), 1.0f);
     EXPECT_NEAR (value ("outP3Freq", &restored), 2500.0f, 0.01f);
-    EXPECT_EQ (restored.moduleChain.getOrder(), (quorvel::ModuleOrder { 2, 0, 3, 1 }));
+    EXPECT_EQ (restored.getModuleOrder(), (quorvel::ModuleOrder { 2, 0, 3, 1 }));
     EXPECT_EQ (restored.getSelectedModule(), 4);
-    EXPECT_EQ ((int) restored.parameters.state.getProperty ("uiScale"), 125);
-    EXPECT_EQ (restored.parameters.state.getProperty ("presetName").toString(), "Kick");
+    EXPECT_EQ ((int) restored.getParameterTree().state.getProperty ("uiScale"), 125);
+    EXPECT_EQ (restored.getParameterTree().state.getProperty ("presetName").toString(), "Kick");
 }
 
 TEST_F (ProcessorState, PresetTextRoundTripsAndIsStable)
@@ -142,7 +142,7 @@ TEST_F (ProcessorState, PresetTextRoundTripsAndIsStable)
     ASSERT_TRUE (other.loadStateXml (text));
     EXPECT_FLOAT_EQ (value ("satDrive", &other), value ("satDrive"));
     EXPECT_FLOAT_EQ (value ("trAttack", &other), value ("trAttack"));
-    EXPECT_EQ (other.moduleChain.getOrder(), (quorvel::ModuleOrder { 2, 0, 3, 1 }));
+    EXPECT_EQ (other.getModuleOrder(), (quorvel::ModuleOrder { 2, 0, 3, 1 }));
     EXPECT_EQ (other.getStateXml(), text);
 }
 
@@ -181,7 +181,7 @@ TEST_F (ProcessorState, HostRootInAnyLetterCaseIsKeptUnderTheExactName)
             EXPECT_TRUE (quorvel::isPresetXml (saved));
             QuorvelProcessor other;
             EXPECT_TRUE (other.loadStateXml (saved));
-            EXPECT_EQ (other.moduleChain.getOrder(), (quorvel::ModuleOrder { 3, 2, 1, 0 }));
+            EXPECT_EQ (other.getModuleOrder(), (quorvel::ModuleOrder { 3, 2, 1, 0 }));
         }
     }
 }
@@ -221,7 +221,7 @@ TEST_F (ProcessorState, MalformedHostBlobsLeaveTheStateUnchanged)
         {
             // A flipped byte may leave a valid state: then it must have been applied in full and sane.
             EXPECT_EQ (mode, 3) << i;
-            EXPECT_TRUE (quorvel::isValidModuleOrder (p().moduleChain.getOrder()));
+            EXPECT_TRUE (quorvel::isValidModuleOrder (p().getModuleOrder()));
             for (auto* parameter : p().getParameters())
                 EXPECT_TRUE (std::isfinite (parameter->getValue()) && parameter->getValue() >= 0.0f
                              && parameter->getValue() <= 1.0f);
@@ -269,11 +269,11 @@ TEST_F (ProcessorState, MissingOrMalformedModuleOrderGivesTheDefaultOrder)
 
         p().setModuleOrder ({ 3, 2, 1, 0 });
         ASSERT_TRUE (p().loadStateXml (text));
-        EXPECT_EQ (p().moduleChain.getOrder(), quorvel::defaultModuleOrder);
+        EXPECT_EQ (p().getModuleOrder(), quorvel::defaultModuleOrder);
 
         p().setModuleOrder ({ 3, 2, 1, 0 });
         setStateText (text);
-        EXPECT_EQ (p().moduleChain.getOrder(), quorvel::defaultModuleOrder);
+        EXPECT_EQ (p().getModuleOrder(), quorvel::defaultModuleOrder);
         EXPECT_EQ (value ("inGain"), 1.0f);
     }
 }
@@ -287,12 +287,12 @@ TEST_F (ProcessorState, InvalidModuleOrderChangesNothingAndTellsTheHostNothing)
     p().setModuleOrder ({ 0, 1, 2, 4 });
     EXPECT_EQ (counter.count, 0);
     EXPECT_EQ (property ("moduleOrder"), "0123");
-    EXPECT_EQ (p().moduleChain.getOrder(), quorvel::defaultModuleOrder);
+    EXPECT_EQ (p().getModuleOrder(), quorvel::defaultModuleOrder);
 
     p().setModuleOrder ({ 2, 0, 3, 1 });
     EXPECT_EQ (counter.count, 1);
     EXPECT_EQ (property ("moduleOrder"), "2031");
-    EXPECT_EQ (p().moduleChain.order.load(), 0x1302u);
+    EXPECT_EQ (quorvel::packOrder (p().getModuleOrder()), 0x1302u);
 
     p().removeListener (&counter);
 }
@@ -302,7 +302,7 @@ TEST_F (ProcessorState, HostRestoreSetsBypassDeltaAndSizeWhilePresetsKeepThem)
     const auto saved = stateText ("Quorvel", "moduleOrder=\"0123\" uiScale=\"200\"",
                                   param ("bypass", "1") + param ("delta", "1") + param ("inGain", "-3"));
 
-    p().parameters.state.setProperty ("uiScale", 150, nullptr);
+    p().getParameterTree().state.setProperty ("uiScale", 150, nullptr);
     HostDisplayCounter counter;
     p().addListener (&counter);
 
@@ -310,13 +310,13 @@ TEST_F (ProcessorState, HostRestoreSetsBypassDeltaAndSizeWhilePresetsKeepThem)
     EXPECT_EQ (value ("bypass"), 0.0f);
     EXPECT_EQ (value ("delta"), 0.0f);
     EXPECT_EQ (value ("inGain"), -3.0f);
-    EXPECT_EQ ((int) p().parameters.state.getProperty ("uiScale"), 150);
+    EXPECT_EQ ((int) p().getParameterTree().state.getProperty ("uiScale"), 150);
     EXPECT_EQ (counter.count, 1);
 
     setStateText (saved);
     EXPECT_EQ (value ("bypass"), 1.0f);
     EXPECT_EQ (value ("delta"), 1.0f);
-    EXPECT_EQ ((int) p().parameters.state.getProperty ("uiScale"), 200);
+    EXPECT_EQ ((int) p().getParameterTree().state.getProperty ("uiScale"), 200);
     EXPECT_EQ (counter.count, 1) << "a host restore does not notify the host";
 
     // And a preset saved with both off leaves them on now.
@@ -330,8 +330,8 @@ TEST_F (ProcessorState, HostRestoreSetsBypassDeltaAndSizeWhilePresetsKeepThem)
 TEST_F (ProcessorState, LoadingAPresetNeverFlipsBypassOrDeltaForAMoment)
 {
     ValueRecorder bypassValues, deltaValues;
-    p().parameters.getParameter ("bypass")->addListener (&bypassValues);
-    p().parameters.getParameter ("delta")->addListener (&deltaValues);
+    p().getParameterTree().getParameter ("bypass")->addListener (&bypassValues);
+    p().getParameterTree().getParameter ("delta")->addListener (&deltaValues);
 
     ASSERT_TRUE (p().loadStateXml (stateText ("Quorvel", "", param ("bypass", "1") + param ("delta", "1"))));
     for (const float v : bypassValues.values)
@@ -339,14 +339,14 @@ TEST_F (ProcessorState, LoadingAPresetNeverFlipsBypassOrDeltaForAMoment)
     for (const float v : deltaValues.values)
         EXPECT_EQ (v, 0.0f);
 
-    p().parameters.getParameter ("bypass")->removeListener (&bypassValues);
-    p().parameters.getParameter ("delta")->removeListener (&deltaValues);
+    p().getParameterTree().getParameter ("bypass")->removeListener (&bypassValues);
+    p().getParameterTree().getParameter ("delta")->removeListener (&deltaValues);
 }
 
 TEST_F (ProcessorState, PresetWithoutSizeLeavesNoSizeWhenTheEditorSetNone)
 {
     ASSERT_TRUE (p().loadStateXml (stateText ("Quorvel", "uiScale=\"90\"", {})));
-    EXPECT_FALSE (p().parameters.state.hasProperty ("uiScale"));
+    EXPECT_FALSE (p().getParameterTree().state.hasProperty ("uiScale"));
 }
 
 TEST_F (ProcessorState, ValuesThatAreNotFiniteFallBackToTheDefaultAndOthersAreClamped)
@@ -369,7 +369,7 @@ TEST_F (ProcessorState, ValuesThatAreNotFiniteFallBackToTheDefaultAndOthersAreCl
         for (const auto& c : cases)
         {
             SCOPED_TRACE (juce::String (c.id) + " " + c.text + (throughHost ? " (host)" : " (preset)"));
-            p().parameters.getParameter (c.id)->setValueNotifyingHost (0.77f); // none of the expected values
+            p().getParameterTree().getParameter (c.id)->setValueNotifyingHost (0.77f); // none of the expected values
             const auto text = stateText ("Quorvel", {}, param (c.id, c.text));
             if (throughHost)
                 setStateText (text);
@@ -404,8 +404,8 @@ TEST_F (ProcessorState, EarlierSlotsAndADefaultSourceNeverReachTheLiveState)
             ASSERT_TRUE (p().loadStateXml (text));
 
         EXPECT_EQ (value ("inGain"), 1.0f);
-        EXPECT_FALSE (p().parameters.state.hasProperty ("defaultSource"));
-        EXPECT_FALSE (p().parameters.state.getChildWithName ("ABSlots").isValid());
+        EXPECT_FALSE (p().getParameterTree().state.hasProperty ("defaultSource"));
+        EXPECT_FALSE (p().getParameterTree().state.getChildWithName ("ABSlots").isValid());
         EXPECT_FALSE (p().getStateXml().contains ("ABSlots"));
     }
 }
@@ -434,7 +434,7 @@ TEST_F (ProcessorState, EarlierPresetTextIsUpgradedWhenLoaded)
     EXPECT_NEAR (value ("satTone"), -3.30f, 0.01f);
     EXPECT_EQ (value ("noiseTone"), 0.0f);
     EXPECT_EQ (value ("noiseLength"), 0.0f);
-    EXPECT_EQ (p().moduleChain.getOrder(), (quorvel::ModuleOrder { 1, 0, 3, 2 }));
+    EXPECT_EQ (p().getModuleOrder(), (quorvel::ModuleOrder { 1, 0, 3, 2 }));
 }
 
 TEST_F (ProcessorState, ResetToInitKeepsBypassDeltaSizeAndSelection)
@@ -445,8 +445,8 @@ TEST_F (ProcessorState, ResetToInitKeepsBypassDeltaSizeAndSelection)
     set ("noiseOn", 1.0f);
     p().setModuleOrder ({ 3, 2, 1, 0 });
     p().setPresetName ("Kick");
-    p().parameters.state.setProperty ("uiScale", 175, nullptr);
-    p().parameters.state.setProperty ("selectedModule", 2, nullptr);
+    p().getParameterTree().state.setProperty ("uiScale", 175, nullptr);
+    p().getParameterTree().state.setProperty ("selectedModule", 2, nullptr);
 
     p().resetToInit();
 
@@ -454,7 +454,7 @@ TEST_F (ProcessorState, ResetToInitKeepsBypassDeltaSizeAndSelection)
     EXPECT_EQ (value ("delta"), 1.0f);
     EXPECT_EQ (value ("intensity"), 100.0f);
     EXPECT_EQ (value ("noiseOn"), 0.0f);
-    EXPECT_EQ (p().moduleChain.getOrder(), quorvel::defaultModuleOrder);
+    EXPECT_EQ (p().getModuleOrder(), quorvel::defaultModuleOrder);
     EXPECT_EQ (property ("presetName"), "Init");
     EXPECT_EQ (property ("uiScale"), "175");
     EXPECT_EQ (p().getSelectedModule(), 2);

@@ -8,7 +8,7 @@ namespace
 {
 void setParameter (QuorvelProcessor& processor, const char* id, float value)
 {
-    auto* p = processor.parameters.getParameter (id);
+    auto* p = processor.getParameterTree().getParameter (id);
     p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
 
@@ -51,8 +51,8 @@ TEST_F (Processor, AnswersTheHostsFixedQuestions)
 
 TEST_F (Processor, StartsWithTheDefaultOrderAndSelection)
 {
-    EXPECT_EQ (processor.parameters.state.getProperty ("moduleOrder").toString(), "0123");
-    EXPECT_EQ (processor.moduleChain.order.load(), 0x3210u);
+    EXPECT_EQ (processor.getParameterTree().state.getProperty ("moduleOrder").toString(), "0123");
+    EXPECT_EQ (quorvel::packOrder (processor.getModuleOrder()), 0x3210u);
 
     struct Case
     {
@@ -62,9 +62,9 @@ TEST_F (Processor, StartsWithTheDefaultOrderAndSelection)
     for (const auto& c : cases)
     {
         if (c.stored.isVoid())
-            processor.parameters.state.removeProperty ("selectedModule", nullptr);
+            processor.getParameterTree().state.removeProperty ("selectedModule", nullptr);
         else
-            processor.parameters.state.setProperty ("selectedModule", c.stored, nullptr);
+            processor.getParameterTree().state.setProperty ("selectedModule", c.stored, nullptr);
         EXPECT_EQ (processor.getSelectedModule(), c.selected) << c.stored.toString();
     }
 }

@@ -54,7 +54,7 @@ namespace
 {
 void setRaw (QuorvelProcessor& processor, const char* id, float value)
 {
-    auto* p = processor.parameters.getParameter (id);
+    auto* p = processor.getParameterTree().getParameter (id);
     p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
 } // namespace
@@ -68,8 +68,8 @@ TEST (RealTime, ProcessingAllocatesNothingAndTakesNoLock)
     setRaw (processor, "outP5Slope", 8.0f);
     processor.setRateAndBufferSizeDetails (48000.0, 512);
     processor.prepareToPlay (48000.0, 512);
-    processor.moduleChain.moduleTap.source = 1;
-    processor.eqTap.source = 0;
+    processor.getModuleTap().source = 1;
+    processor.getEqTap().source = 0;
 
     juce::AudioBuffer<float> block (2, 512);
     juce::MidiBuffer midi;
@@ -98,7 +98,7 @@ TEST (RealTime, ProcessingAllocatesNothingAndTakesNoLock)
     EXPECT_EQ (totalAllocations, 0);
     EXPECT_EQ (totalLocks, 0);
     // Auto Gain asked the loudness model for new gains all along, without waiting for it.
-    EXPECT_GT (processor.getLoudnessModel().requestCounter.load(), 100);
+    EXPECT_GT (processor.getLoudnessModel().getRequestedTicket(), 100);
 }
 
 TEST (RealTime, TheCountersSeeAllocationsAndLocks)

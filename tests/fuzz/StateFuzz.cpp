@@ -28,7 +28,7 @@ void checkProcessor()
     {
         const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
         require (ranged != nullptr);
-        const float raw = processor->parameters.getRawParameterValue (ranged->getParameterID())->load();
+        const float raw = processor->getParameterTree().getRawParameterValue (ranged->getParameterID())->load();
         const auto& range = ranged->getNormalisableRange();
         require (std::isfinite (raw) && raw >= range.start && raw <= range.end);
     }

@@ -31,8 +31,8 @@ struct GraphWindow
         root.setSize ((int) graphW, (int) (outTop + graphH));
         root.getProperties().set (property::popupHost, true);
         auto& tree = processor.getParameterTree();
-        in = std::make_unique<FilterGraph> (tree, "in", palette().accentGrey, processor.eqTap);
-        out = std::make_unique<FilterGraph> (tree, "out", palette().accentGrey, processor.eqTap);
+        in = std::make_unique<FilterGraph> (tree, "in", palette().accentGrey, processor.getEqTap());
+        out = std::make_unique<FilterGraph> (tree, "out", palette().accentGrey, processor.getEqTap());
         in->setBounds (0, 0, (int) graphW, (int) graphH);
         out->setBounds (0, (int) outTop, (int) graphW, (int) graphH);
         root.addAndMakeVisible (*in);

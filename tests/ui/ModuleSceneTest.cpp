@@ -19,7 +19,7 @@ struct SceneFixture
 {
     SceneFixture()
     {
-        scene = makeModuleScene (processor.getParameterTree(), processor.moduleChain.moduleTap, processor.eqTap);
+        scene = makeModuleScene (processor.getParameterTree(), processor.getModuleTap(), processor.getEqTap());
         scene->setLookAndFeel (&lf);
         scene->setSize (976, 310);
     }

@@ -93,7 +93,7 @@ struct RackWindow
 
     juce::String stateOrder() { return processor.getStateTree().getProperty ("moduleOrder").toString(); }
     juce::String liveStateOrder() { return processor.getParameterTree().state.getProperty ("moduleOrder").toString(); }
-    juce::String runningOrder() { return formatModuleOrder (unpackOrder (processor.moduleChain.order.load())); }
+    juce::String runningOrder() { return formatModuleOrder (processor.getModuleOrder()); }
 
     void automate (const juce::String& id, float value)
     {

@@ -30,12 +30,12 @@ struct ScopeWindow
     {
         processor.setPlayConfigDetails (2, 2, rate, frameSamples);
         processor.prepareToPlay (rate, frameSamples);
-        processor.moduleChain.moduleTap.source = module;
+        processor.getModuleTap().source = module;
 
         root.setLookAndFeel (&lf);
         root.setSize (960, 302);
         root.getProperties().set (property::popupHost, true);
-        scope = std::make_unique<Scope> (processor.getParameterTree(), processor.moduleChain.moduleTap, colour, enableId);
+        scope = std::make_unique<Scope> (processor.getParameterTree(), processor.getModuleTap(), colour, enableId);
         scope->setBounds (root.getLocalBounds());
         root.addAndMakeVisible (*scope);
         window = std::make_unique<test::RealWindow> (root);

@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
 
-#include "dsp/ParameterHost.h"
+#include "ParameterHost.h"
 #include "ui/graph/ShapePicker.h"
 
 #include <gtest/gtest.h>

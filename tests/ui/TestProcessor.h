@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/ParameterHost.h"
+#include "ParameterHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

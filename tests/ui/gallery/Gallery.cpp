@@ -4,7 +4,7 @@
 //     quorvel_gallery <folder> [passes]
 
 #include "TemporaryHome.h"
-#include "dsp/ParameterHost.h"
+#include "ParameterHost.h"
 #include "engine/QuorvelProcessor.h"
 #include "engine/state/UserSettings.h"
 #include "engine/dsp/PeakMeter.h"

@@ -1,9 +1,4 @@
-#include "engine/ModuleChain.h"
-
-#include "engine/dsp/CrusherModule.h"
-#include "engine/dsp/NoiseModule.h"
-#include "engine/dsp/SaturationModule.h"
-#include "engine/dsp/TransientModule.h"
+#include "engine/dsp/ModuleChain.h"
 
 namespace quorvel
 {
@@ -22,15 +17,18 @@ namespace
     }
 } // namespace
 
-ModuleChain::ModuleChain (juce::AudioProcessorValueTreeState& parameters)
-{
-    modules[0] = std::make_unique<NoiseModule> (parameters);
-    modules[1] = std::make_unique<SaturationModule> (parameters);
-    modules[2] = std::make_unique<CrusherModule> (parameters);
-    modules[3] = std::make_unique<TransientModule> (parameters);
-}
+ModuleChain::ModuleChain() = default;
 
-ModuleChain::~ModuleChain() = default;
+void ModuleChain::setSettings (const Settings& settings) noexcept
+{
+    power = settings.power;
+    for (auto* module : modules)
+        module->setIntensity (settings.intensity);
+    noise.setSettings (settings.noise);
+    saturation.setSettings (settings.saturation);
+    crusher.setSettings (settings.crusher);
+    transient.setSettings (settings.transient);
+}
 
 void ModuleChain::prepare (const juce::dsp::ProcessSpec& spec)
 {
@@ -55,8 +53,7 @@ void ModuleChain::prepare (const juce::dsp::ProcessSpec& spec)
             delays[i].setDelay (latencies[i]);
         }
 
-        ramps[i].reset ((int) std::floor (0.01 * spec.sampleRate));
-        ramps[i].setCurrentAndTargetValue (modules[i]->power->load() >= 0.5f ? 1.0f : 0.0f);
+        fades[i].reset ((int) std::floor (0.01 * spec.sampleRate), power[i] >= 0.5f);
     }
 }
 
@@ -120,17 +117,16 @@ void ModuleChain::process (juce::AudioBuffer<float>& buffer) noexcept
 void ModuleChain::processModule (int index, juce::AudioBuffer<float>& buffer) noexcept
 {
     auto& module = *modules[(size_t) index];
-    auto& ramp = ramps[(size_t) index];
+    auto& fade = fades[(size_t) index];
     const int latency = latencies[(size_t) index];
     const int n = buffer.getNumSamples();
     const int channels = juce::jmin (buffer.getNumChannels(), dry.getNumChannels());
 
-    const bool wasFullyOff = ! ramp.isSmoothing() && ramp.getCurrentValue() == 0.0f;
-    ramp.setTargetValue (module.power->load (std::memory_order_relaxed) >= 0.5f ? 1.0f : 0.0f);
+    const bool wasFullyOff = fade.isOff();
+    fade.setTarget (power[(size_t) index] >= 0.5f);
 
-    const bool moving = ramp.isSmoothing();
-    const bool fullyOn = ! moving && ramp.getCurrentValue() == 1.0f;
-    const bool fullyOff = ! moving && ramp.getCurrentValue() == 0.0f;
+    const bool fullyOn = fade.isOn();
+    const bool fullyOff = fade.isOff();
 
     // A module coming back from fully off starts from clean state at its present settings. Its output
     // is real only once its own history has refilled for its latency, so the fade waits that long.
@@ -185,14 +181,6 @@ void ModuleChain::processModule (int index, juce::AudioBuffer<float>& buffer) no
         waiting -= held;
     }
 
-    for (int i = held; i < n; ++i)
-    {
-        const float r = ramp.getNextValue();
-        for (int c = 0; c < channels; ++c)
-        {
-            const float d = dry.getSample (c, i);
-            buffer.setSample (c, i, (buffer.getSample (c, i) - d) * r + d);
-        }
-    }
+    fade.fadeInSignal (buffer, dry, channels, held, n - held);
 }
 } // namespace quorvel

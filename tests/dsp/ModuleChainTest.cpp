@@ -1,9 +1,10 @@
-#include "engine/ModuleChain.h"
+#include "engine/dsp/ModuleChain.h"
 
-#include "dsp/ParameterHost.h"
 #include "dsp/TestSignals.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace quorvel::test;
 
@@ -14,8 +15,10 @@ constexpr int block = 480;
 
 struct Chain : ::testing::Test
 {
-    ParameterHost host;
-    quorvel::ModuleChain chain { host.parameters };
+    quorvel::ModuleChain::Settings settings;
+    quorvel::ModuleChain chain;
+
+    void apply() { chain.setSettings (settings); }
 
     void prepare (int channels = 2) { chain.prepare ({ rate, (juce::uint32) block, (juce::uint32) channels }); }
 
@@ -48,11 +51,11 @@ TEST_F (Chain, DefaultOrderAndSetOrderRules)
     EXPECT_EQ (quorvel::formatModuleOrder (chain.getOrder()), "0123");
 
     chain.setOrder ({ 2, 0, 3, 1 });
-    EXPECT_EQ (chain.order.load(), 0x1302u);
+    EXPECT_EQ (quorvel::packOrder (chain.getOrder()), 0x1302u);
     for (const quorvel::ModuleOrder bad : { quorvel::ModuleOrder { 1, 1, 2, 3 }, { 0, 1, 2, 4 }, { -1, 0, 1, 2 } })
     {
         chain.setOrder (bad);
-        EXPECT_EQ (chain.order.load(), 0x1302u);
+        EXPECT_EQ (quorvel::packOrder (chain.getOrder()), 0x1302u);
     }
 }
 
@@ -69,10 +72,10 @@ TEST_F (Chain, LatencyIsTheSumOfAllModulesWhateverIsOn)
     const auto input = noise (4800);
     expectDelayedCopy (run (input), input, total);
 
-    host.set ("satOn", 1.0f);
-    ParameterHost other;
-    other.set ("satOn", 1.0f);
-    quorvel::ModuleChain second (other.parameters);
+    quorvel::ModuleChain::Settings saturationOn;
+    saturationOn.power[1] = 1.0f;
+    quorvel::ModuleChain second;
+    second.setSettings (saturationOn);
     second.prepare ({ rate, (juce::uint32) block, 2 });
     EXPECT_EQ (second.getTotalLatency(), total);
 }
@@ -102,7 +105,8 @@ struct CrusherFade : Chain
 
     void SetUp() override
     {
-        host.set ("crushAmount", 100.0f);
+        settings.crusher.amount = 100.0f;
+        apply();
         chain.setOrder ({ 2, 0, 1, 3 });
         prepare();
         latency = chain.getTotalLatency();
@@ -112,15 +116,21 @@ struct CrusherFade : Chain
 
     juce::AudioBuffer<float> runFresh (bool on)
     {
-        ParameterHost other;
-        other.set ("crushAmount", 100.0f);
-        other.set ("crushOn", on ? 1.0f : 0.0f);
-        quorvel::ModuleChain fresh (other.parameters);
+        auto freshSettings = settings;
+        freshSettings.power[2] = on ? 1.0f : 0.0f;
+        quorvel::ModuleChain fresh;
+        fresh.setSettings (freshSettings);
         fresh.setOrder ({ 2, 0, 1, 3 });
         fresh.prepare ({ rate, (juce::uint32) block, 2 });
         auto signal = input;
         processInBlocks (signal, block, [&] (juce::AudioBuffer<float>& b) { fresh.process (b); });
         return signal;
+    }
+
+    void setCrusher (bool on)
+    {
+        settings.power[2] = on ? 1.0f : 0.0f;
+        apply();
     }
 };
 } // namespace
@@ -128,7 +138,7 @@ struct CrusherFade : Chain
 TEST_F (CrusherFade, PowerSwitchFadesLinearlyOverTenMilliseconds)
 {
     chain.reset();
-    host.set ("crushOn", 1.0f);
+    setCrusher (true);
     const auto out = run (input);
 
     EXPECT_NEAR (fadeAt (out, wet, dry, latency + 120), 0.25, 0.02);
@@ -140,12 +150,12 @@ TEST_F (CrusherFade, PowerSwitchFadesLinearlyOverTenMilliseconds)
 TEST_F (CrusherFade, SwitchingBackWithinTheFadeTurnsTheRampAroundOverAFullTenMilliseconds)
 {
     chain.reset();
-    host.set ("crushOn", 1.0f);
+    setCrusher (true);
     auto out = input;
     processInBlocks (out, 240, [&] (juce::AudioBuffer<float>& b)
     {
         chain.process (b);
-        host.set ("crushOn", 0.0f); // after the first 240 samples, half way up
+        setCrusher (false); // after the first 240 samples, half way up
     });
 
     EXPECT_NEAR (fadeAt (out, wet, dry, latency + 236), 0.49, 0.02);
@@ -158,16 +168,16 @@ TEST_F (CrusherFade, SwitchingBackWithinTheFadeTurnsTheRampAroundOverAFullTenMil
 TEST_F (Chain, CapturingAModuleThatIsOffGivesItsInputDelayedByItsLatency)
 {
     prepare (1);
-    chain.moduleTap.source = 1;
+    chain.getModuleTap().source = 1;
     const auto input = noise (3 * block);
     auto mono = makeSilence (1, 3 * block);
     mono.copyFrom (0, 0, input, 0, 0, 3 * block);
     run (mono);
 
     std::vector<float> before, after;
-    ASSERT_EQ (chain.moduleTap.drain (before, after, nullptr), 3 * block);
+    ASSERT_EQ (chain.getModuleTap().drain (before, after, nullptr), 3 * block);
     const int latency = chain.getModuleLatency (1);
-    EXPECT_EQ (chain.moduleTap.latency.load(), latency);
+    EXPECT_EQ (chain.getModuleTap().latency.load(), latency);
     for (int i = latency; i < 3 * block; ++i)
         ASSERT_EQ (after[(size_t) i], before[(size_t) (i - latency)]) << i;
 }
@@ -178,20 +188,19 @@ TEST_F (Chain, CapturedPhaseIsMovedBackByTheModulesAhead)
     quorvel::ModuleOrder order {};
     ASSERT_TRUE (quorvel::parseModuleOrder ("1032", order));
     chain.setOrder (order);
-    chain.moduleTap.source = 3;
-    chain.phaseStart = 0.5;
-    chain.phaseIncrement = 1.0e-5;
+    chain.getModuleTap().source = 3;
+    chain.setBarPhase (0.5, 1.0e-5);
 
     auto signal = noise (block);
     chain.process (signal);
 
     std::vector<float> before, after, phase;
-    chain.moduleTap.drain (before, after, &phase);
+    chain.getModuleTap().drain (before, after, &phase);
     ASSERT_EQ (phase.size(), (size_t) block);
     const double expectedStart = 0.5 - chain.getModuleLatency (1) * 1.0e-5;
     EXPECT_NEAR (phase[0], expectedStart, 1e-6);
     EXPECT_NEAR (phase[10], expectedStart + 10 * 1.0e-5, 1e-6);
-    EXPECT_EQ (chain.moduleTap.latency.load(), 24);
+    EXPECT_EQ (chain.getModuleTap().latency.load(), 24);
 }
 
 TEST_F (Chain, NothingIsCapturedForAnUnknownSource)
@@ -199,19 +208,20 @@ TEST_F (Chain, NothingIsCapturedForAnUnknownSource)
     prepare();
     for (const int source : { -1, 4, 17 })
     {
-        chain.moduleTap.source = source;
+        chain.getModuleTap().source = source;
         auto signal = noise (block);
         chain.process (signal);
-        EXPECT_EQ (chain.moduleTap.getNumReady(), 0) << source;
+        EXPECT_EQ (chain.getModuleTap().getNumReady(), 0) << source;
     }
 }
 
 TEST_F (Chain, OrderChangesTakeEffectAtTheNextBlockWithoutChangingLatency)
 {
-    host.set ("crushOn", 1.0f);
-    host.set ("crushAmount", 100.0f);
-    host.set ("trOn", 1.0f);
-    host.set ("trAttack", 100.0f);
+    settings.power[2] = 1.0f;
+    settings.crusher.amount = 100.0f;
+    settings.power[3] = 1.0f;
+    settings.transient.attack = 100.0f;
+    apply();
     prepare();
     const int latency = chain.getTotalLatency();
 
@@ -233,30 +243,36 @@ TEST_F (Chain, OrderChangesTakeEffectAtTheNextBlockWithoutChangingLatency)
 // must be faded in only once its own history holds real input.
 TEST (ChainSwitching, ModuleSwitchedOnAtNeutralSettingsPassesItsInputFromTheFirstSample)
 {
+    using Settings = quorvel::ModuleChain::Settings;
     struct Case
     {
         const char* name;
-        const char* power;
-        std::vector<std::pair<const char*, float>> prepared, neutral;
+        int module;
+        std::function<void (Settings&)> prepared, neutral;
         float tolerance; // the saturation's oversampling filters are not a pure delay
     } cases[] = {
-        { "noise", "noiseOn", { { "noiseLevel", 0.0f } }, { { "intensity", 0.0f } }, 0.0f },
-        { "saturation", "satOn", { { "satDrive", 24.0f } }, { { "intensity", 0.0f } }, 1e-4f },
-        { "crusher", "crushOn", { { "crushAmount", 100.0f } }, { { "intensity", 0.0f } }, 0.0f },
-        { "transient", "trOn", { { "trAttack", 100.0f }, { "trRelease", -100.0f } },
-          { { "trAttack", 0.0f }, { "trRelease", 0.0f } }, 0.0f },
+        { "noise", 0, [] (Settings& s) { s.noise.level = 0.0f; }, [] (Settings& s) { s.intensity = 0.0f; }, 0.0f },
+        { "saturation", 1, [] (Settings& s) { s.saturation.drive = 24.0f; }, [] (Settings& s) { s.intensity = 0.0f; }, 1e-4f },
+        { "crusher", 2, [] (Settings& s) { s.crusher.amount = 100.0f; }, [] (Settings& s) { s.intensity = 0.0f; }, 0.0f },
+        { "transient", 3,
+          [] (Settings& s)
+          {
+              s.transient.attack = 100.0f;
+              s.transient.release = -100.0f;
+          },
+          [] (Settings& s) { s.transient = {}; }, 0.0f },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        ParameterHost parameters;
-        quorvel::ModuleChain modules (parameters.parameters);
-        for (const auto& [id, value] : c.prepared)
-            parameters.set (id, value);
+        Settings settings;
+        quorvel::ModuleChain modules;
+        c.prepared (settings);
+        modules.setSettings (settings);
         modules.prepare ({ rate, (juce::uint32) block, 2 });
-        for (const auto& [id, value] : c.neutral)
-            parameters.set (id, value);
+        c.neutral (settings);
+        modules.setSettings (settings);
 
         auto input = makeSilence (2, 8 * block);
         addSine (input, rate, 1000.0, 0.5f);
@@ -265,7 +281,10 @@ TEST (ChainSwitching, ModuleSwitchedOnAtNeutralSettingsPassesItsInputFromTheFirs
         processInBlocks (output, block, [&] (juce::AudioBuffer<float>& b)
         {
             if (blocks++ == 2)
-                parameters.set (c.power, 1.0f);
+            {
+                settings.power[(size_t) c.module] = 1.0f;
+                modules.setSettings (settings);
+            }
             modules.process (b);
         });
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/EngineSettings.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <vector>
+
+namespace quorvel
+{
+/** The one link between the parameter tree and the engine: reads every parameter's raw value into an
+    EngineSettings. Reading is lock-free and allocation-free, so any thread may read at any time. */
+class ParameterBinder
+{
+public:
+    /** Finds every parameter of the tree that EngineSettings holds; the tree must outlive the binder. */
+    explicit ParameterBinder (juce::AudioProcessorValueTreeState& parameters);
+
+    /** Fills settings with the parameters' current values. */
+    void read (EngineSettings& settings) const noexcept;
+
+private:
+    std::vector<std::atomic<float>*> sources;
+};
+} // namespace quorvel

@@ -1,0 +1,76 @@
+#include "engine/ParameterBinder.h"
+
+#include "engine/ParameterLayout.h"
+#include "engine/SettingsFields.h"
+
+#include "ParameterHost.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace quorvel;
+
+namespace
+{
+std::vector<juce::String> fieldIds()
+{
+    std::vector<juce::String> ids;
+    EngineSettings settings;
+    forEachParameterField (settings, [&] (const FieldId& id, float&) { ids.push_back (id.toString()); });
+    return ids;
+}
+} // namespace
+
+TEST (ParameterBinder, EveryParameterFillsExactlyOneField)
+{
+    const auto ids = fieldIds();
+    EXPECT_EQ ((int) ids.size(), numParameters);
+    EXPECT_EQ (std::set<juce::String> (ids.begin(), ids.end()).size(), ids.size());
+
+    test::ParameterHost host;
+    for (auto* parameter : host.getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+        EXPECT_NE (std::find (ids.begin(), ids.end(), id), ids.end()) << id;
+    }
+}
+
+// The settings' own defaults are what a fresh tree holds, so that DSP set up without a tree starts
+// where the plug-in does.
+TEST (ParameterBinder, AFreshTreeReadsAsTheDefaultSettings)
+{
+    test::ParameterHost host;
+    ParameterBinder binder (host.parameters);
+    EngineSettings read;
+    binder.read (read);
+
+    EngineSettings defaults;
+    std::vector<float> expected;
+    forEachParameterField (defaults, [&] (const FieldId&, float& field) { expected.push_back (field); });
+    size_t i = 0;
+    forEachParameterField (read, [&] (const FieldId& id, float& field) {
+        EXPECT_EQ (field, expected[i++]) << id.toString();
+    });
+}
+
+TEST (ParameterBinder, EachFieldHoldsItsOwnParametersValue)
+{
+    test::ParameterHost host;
+    ParameterBinder binder (host.parameters);
+
+    // Every parameter moved to its top: each field must read its own one, not a neighbour's.
+    for (auto* parameter : host.getParameters())
+        parameter->setValueNotifyingHost (1.0f);
+
+    EngineSettings read;
+    binder.read (read);
+    forEachParameterField (read, [&] (const FieldId& id, float& field) {
+        const auto name = id.toString();
+        EXPECT_EQ (field, host.parameters.getParameterRange (name).end) << name;
+    });
+
+    EXPECT_EQ (read.sound.chain.saturation.drive, 36.0f);
+    EXPECT_EQ (read.sound.outputEq.bands[4].slope, 8.0f);
+    EXPECT_EQ (read.sound.inputEq.bands[2].frequency, 20000.0f);
+}
