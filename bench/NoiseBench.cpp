@@ -16,14 +16,22 @@ struct NoiseSetup
     int type;
     float length;
     bool toneGliding;
+    /** Names the reference render; empty for the tapes, whose start is random. */
+    std::string key;
 };
 
-// The best of five runs, so that a busy machine disturbs the figure less.
-double noiseRealTimeFactor (const NoiseSetup& setup, const juce::AudioBuffer<float>& signal)
+quorvel::NoiseModule::Settings settingsFor (const NoiseSetup& setup)
 {
     quorvel::NoiseModule::Settings settings;
     settings.type = (float) setup.type;
     settings.length = setup.length;
+    return settings;
+}
+
+// The best of five runs, so that a busy machine disturbs the figure less.
+double noiseRealTimeFactor (const NoiseSetup& setup, const juce::AudioBuffer<float>& signal)
+{
+    auto settings = settingsFor (setup);
 
     quorvel::NoiseModule module;
     module.setSettings (settings);
@@ -45,22 +53,37 @@ double noiseRealTimeFactor (const NoiseSetup& setup, const juce::AudioBuffer<flo
                                                            });
                           });
 }
+
+double noiseDeviationDb (const NoiseSetup& setup)
+{
+    quorvel::NoiseModule module;
+    module.setSettings (settingsFor (setup));
+    module.prepare ({ rate, (juce::uint32) blockSize, 2 });
+    return bench::deviationDb (setup.key, bench::renderBlocks (rate, blockSize, [&] (auto& block) { module.process (block); }));
+}
 } // namespace
 
 QUORVEL_BENCHMARK ("Noise module alone, 48 kHz stereo drums in 512-sample blocks, best of five 10 s runs")
 {
     const auto signal = bench::makeDrumSignal (rate, 10.0);
-    const char* const typeNames[] = { "White", "Pink", "Cassette", "Old Cassette" };
-
-    std::vector<NoiseSetup> setups;
-    for (int type = 0; type < quorvel::NoiseModule::numTypes; ++type)
-        setups.push_back ({ typeNames[type], type, 0.0f, false });
-    setups.push_back ({ "White, length -100 %", 0, -100.0f, false });
-    setups.push_back ({ "White, length +100 %", 0, 100.0f, false });
-    setups.push_back ({ "Cassette, length +100 %, tone gliding", 2, 100.0f, true });
+    const NoiseSetup setups[] = {
+        { "White", 0, 0.0f, false, "noise-white-48k" },
+        { "Pink", 1, 0.0f, false, "noise-pink-48k" },
+        { "Cassette", 2, 0.0f, false, "" },
+        { "Old Cassette", 3, 0.0f, false, "" },
+        { "White, length -100 %", 0, -100.0f, false, "noise-white-shorter-48k" },
+        { "White, length +100 %", 0, 100.0f, false, "noise-white-longer-48k" },
+        { "Cassette, length +100 %, tone gliding", 2, 100.0f, true, "" },
+    };
 
     for (const auto& setup : setups)
-        reporter.realTimeFactor (setup.name, noiseRealTimeFactor (setup, signal));
+    {
+        const double factor = noiseRealTimeFactor (setup, signal);
+        if (setup.key.empty())
+            reporter.realTimeFactor (setup.name, factor);
+        else
+            reporter.realTimeFactor (setup.name, factor, noiseDeviationDb (setup));
+    }
 
     quorvel::NoiseModule module;
     const auto cached = quorvel::TapeLoops::get (rate);

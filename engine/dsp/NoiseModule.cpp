@@ -183,12 +183,15 @@ void NoiseModule::process (juce::AudioBuffer<float>& buffer) noexcept
         if (toneSmoother.isSmoothing())
             designTone (toneSmoother.skip (end - start));
         const float compensation = getToneCompensation (type, toneSmoother.getCurrentValue());
+        // A settled level is the same number every sample: take it once for the chunk.
+        const bool levelMoving = levelSmoother.isSmoothing();
+        const float heldLevel = levelSmoother.getCurrentValue() * compensation;
 
         if (right == nullptr)
         {
             for (int i = start; i < end; ++i)
             {
-                const float level = levelSmoother.getNextValue() * compensation;
+                const float level = levelMoving ? levelSmoother.getNextValue() * compensation : heldLevel;
                 const float noise = runTone (toneSections, toneState[0], generators[0].next (type));
                 left[i] += followers[0].process (std::abs (left[i])) * level * noise;
             }
@@ -197,7 +200,7 @@ void NoiseModule::process (juce::AudioBuffer<float>& buffer) noexcept
         {
             for (int i = start; i < end; ++i)
             {
-                const float level = levelSmoother.getNextValue() * compensation;
+                const float level = levelMoving ? levelSmoother.getNextValue() * compensation : heldLevel;
                 const float v = generators[0].next (type);
                 const float u = generators[1].next (type);
                 const float leftNoise = runTone (toneSections, toneState[0], (u * a + v * b) * z);

@@ -80,6 +80,8 @@ public:
         float attackMsSet = -1.0f, lengthPercentSet = -1000.0f;
         float length = 0.0f;
         float tailLength = 1.0f;
+        // dB of tail per dB the input has dropped, negative: shallower the longer the length.
+        float tailSlope = -1.0f;
 
         float envelope = 0.0f, hitPeak = 0.0f, drop = 0.0f, shortening = 0.0f, tail = 0.0f, reference = 0.0f;
         // 64 bits: the count runs on through any length of silence after a hit without wrapping round.

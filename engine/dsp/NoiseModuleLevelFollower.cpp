@@ -51,6 +51,7 @@ void NoiseModule::LevelFollower::setParameters (float attackMs, float lengthPerc
         lengthPercentSet = lengthPercent;
         length = std::abs (lengthPercent) < 0.05f ? 0.0f : juce::jlimit (-1.0f, 1.0f, lengthPercent / 100.0f);
         tailLength = (float) std::max (1.0, sampleRate * length);
+        tailSlope = -(1.0f - 0.9f * length);
     }
 }
 
@@ -127,9 +128,14 @@ float NoiseModule::LevelFollower::process (float x) noexcept
     if (length > 0.0f)
     {
         tailCount = drop >= tailStartDrop ? tailCount + 1 : 0;
-        const float u = (float) tailCount / tailLength;
-        const float fade = u < 1.0f ? 0.5f * std::cos (juce::MathConstants<float>::pi * u) + 0.5f : 0.0f;
-        tail = fade > 0.0f ? hitPeak * fade * decibelsToGain (-(1.0f - 0.9f * length) * drop) : 0.0f;
+        // Before the fade starts it is exactly 1: no cosine to take.
+        float fade = 1.0f;
+        if (tailCount > 0)
+        {
+            const float u = (float) tailCount / tailLength;
+            fade = u < 1.0f ? 0.5f * std::cos (juce::MathConstants<float>::pi * u) + 0.5f : 0.0f;
+        }
+        tail = fade > 0.0f ? hitPeak * fade * decibelsToGain (tailSlope * drop) : 0.0f;
     }
     else
     {
@@ -139,6 +145,7 @@ float NoiseModule::LevelFollower::process (float x) noexcept
         tailCount = 0;
     }
 
-    return std::max (tail, envelope * decibelsToGain (shortening));
+    // No shortening is a gain of exactly 1; skipping it spares an exp per sample whenever the length is positive.
+    return std::max (tail, shortening == 0.0f ? envelope : envelope * decibelsToGain (shortening));
 }
 } // namespace quorvel
