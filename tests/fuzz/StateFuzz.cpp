@@ -32,7 +32,7 @@ void checkProcessor()
         const auto& range = ranged->getNormalisableRange();
         require (std::isfinite (raw) && raw >= range.start && raw <= range.end);
     }
-    require (quorvel::isValidModuleOrder (processor->moduleChain.getOrder()));
+    require (quorvel::isValidModuleOrder (processor->getModuleOrder()));
 
     juce::MemoryBlock own;
     processor->getStateInformation (own);
