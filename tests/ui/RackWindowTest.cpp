@@ -373,7 +373,13 @@ TEST (EqEndWindow, TheMiniatureFollowsBandAutomationAtTheNextPollAndGreysWithThe
     const int lowPeak = peakX();
     EXPECT_NEAR (tile.responseAt (200.0f), 12.0f, 0.1f);
 
-    // A poll without a change paints nothing; one after automation repaints the new curve.
+    // A poll without a change paints nothing; one after automation repaints the new curve. Every
+    // repaint already asked for lands first: a slow build may still have one on its way.
+    for (int settled = -1; settled != tile.paints;)
+    {
+        settled = tile.paints;
+        test::RealWindow::pump (100);
+    }
     const int paints = tile.paints;
     tile.timerCallback();
     test::RealWindow::pump (30);
