@@ -229,6 +229,10 @@ TEST (ScopeWindow, SpectrumZoomShowsTheResetChipAndDoubleClickRestoresTheRange)
 
 TEST (ScopeWindow, LevelScopeFoldsHitsOntoTheBarAndKeepsItsViewChoices)
 {
+#if JUCE_WINDOWS
+    // The saved view goes to the settings folder, which does not follow HOME under Wine.
+    GTEST_SKIP() << "not under Wine";
+#endif
     if (! haveDisplay())
         GTEST_SKIP() << "no display";
     const TemporaryHome home;
