@@ -82,7 +82,7 @@ if wait "${pids[build/windows]}"; then
     # Every build has finished by now: the tests under Wine may use the whole machine.
     QUORVEL_JOBS=$jobs scripts/build_windows.sh --test build/windows >build/windows.log 2>&1
     rc=$?
-    grep -v -E "^ *Start |Passed|^\[[0-9]+/[0-9]+\] " build/windows.log | tail -40
+    grep -v -E "^ *Start |Passed|\(Skipped\)$|^\[[0-9]+/[0-9]+\] " build/windows.log | tail -60
     summary+=("$name: $(grep -E 'tests passed' build/windows.log || echo 'FAILED (see build/windows.log)')")
     [ $rc -eq 0 ] || status=1
 else

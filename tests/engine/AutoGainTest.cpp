@@ -386,6 +386,11 @@ TEST_F (AutoGainProcessor, AutomationReorderingAndRateChangesWhileTheModelRunsEn
     run (makeSilence (2, blockSize));
     ASSERT_TRUE (waitFor ([this] { return answered(); }));
     EXPECT_NEAR (model().getGain(), 0.5012f, 0.01f);
-    const auto output = run (hits (0.5, 30));
-    EXPECT_TRUE (output.findMinMax (0, 0, output.getNumSamples()).getLength() < 4.0f);
+    // Applied at once, but through the correction the random settings left: that adapts over
+    // seconds of hits and stays within 12 dB.
+    run (makeSilence (2, samplesFor (0.1, rate)));
+    const auto last = hits (0.5, 30);
+    const double change = levelChangeDb (last, run (last));
+    EXPECT_TRUE (std::isfinite (change));
+    EXPECT_LT (std::abs (change), 12.5);
 }
