@@ -45,6 +45,8 @@ struct EditorWindow
     QuorvelEditor& open()
     {
         close();
+        // The display's own pointer would hover whatever of the window lay under it.
+        juce::Desktop::setMousePosition ({ 0, 0 });
         editor.reset (dynamic_cast<QuorvelEditor*> (processor.createEditorIfNeeded()));
         window = std::make_unique<RealWindow> (*editor);
         return *editor;

@@ -314,6 +314,19 @@ TEST (EditorWindow, FirstOpenWithEqInStoredShowsTheEqInGraphAndMarksItsTile)
 }
 
 //==============================================================================
+/** Notes every paint it takes part in: a transparent child laid over the part of a window that is to be repainted. */
+struct PaintProbe : juce::Component
+{
+    PaintProbe() { setInterceptsMouseClicks (false, false); }
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        lastClip = g.getClipBounds();
+    }
+    int paints = 0;
+    juce::Rectangle<int> lastClip;
+};
+
 /** The last time the settings file was written; set far back, so that any new write shows. */
 juce::Time agePreferences()
 {
@@ -363,7 +376,21 @@ TEST (EditorWindow, AThemeChangeInOneEditorRepaintsTheOtherInTheNewColoursOnly)
     const auto snapshot = [] (EditorWindow& w) { return w.editor->getRoot().createComponentSnapshot ({ 0, 0, 1000, 560 }, true, 1.0f); };
     const auto graphiteRack = snapshot (b);
 
+    // Where the display never hands a window its repaints (Wine on a virtual screen), only the picture counts.
+    PaintProbe probe;
+    probe.setBounds (0, 0, 1000, 560);
+    b.editor->getRoot().addAndMakeVisible (probe);
+    const bool repaintsArrive = test::pumpUntil ([&probe] { return probe.paints > 0; }, 500);
+    test::RealWindow::pump (50);
+    probe.paints = 0;
+
     a.editor->applyTheme (1);
+    if (repaintsArrive)
+    {
+        EXPECT_TRUE (test::pumpUntil ([&probe] { return probe.paints > 0; }, 500)) << "the other window repaints";
+        EXPECT_TRUE (probe.lastClip.contains (probe.getLocalBounds())) << probe.lastClip.toString();
+    }
+    b.editor->getRoot().removeChildComponent (&probe);
     const auto& chalk = palette();
     const juce::Point<int> background[] = { { 5, 545 }, { 5, 300 }, { 994, 545 } };
     for (auto* w : { &a, &b })
@@ -380,19 +407,6 @@ TEST (EditorWindow, AThemeChangeInOneEditorRepaintsTheOtherInTheNewColoursOnly)
 }
 
 //==============================================================================
-/** Notes every paint it takes part in: a child of the root over the band the status line paints. */
-struct PaintProbe : juce::Component
-{
-    PaintProbe() { setInterceptsMouseClicks (false, false); }
-    void paint (juce::Graphics& g) override
-    {
-        ++paints;
-        lastClip = g.getClipBounds();
-    }
-    int paints = 0;
-    juce::Rectangle<int> lastClip;
-};
-
 TEST (EditorWindow, TheHoveredControlsHintReachesTheStatusLineAndItsBand)
 {
     EditorWindow w;
@@ -401,6 +415,8 @@ TEST (EditorWindow, TheHoveredControlsHintReachesTheStatusLineAndItsBand)
     auto& knob = editor.getRack().getColumn (0).knobs[0]->slider;
     ASSERT_EQ (knob.getProperties()[property::hintParam].toString(), "noiseLevel");
 
+    // "V1.1.0" in the status font is well under 60 px; a hint is far wider.
+    constexpr int versionWidth = 60;
     PaintProbe probe;
     probe.setBounds (statusLineBand (root.getHeight()));
     root.addAndMakeVisible (probe);
@@ -417,12 +433,15 @@ TEST (EditorWindow, TheHoveredControlsHintReachesTheStatusLineAndItsBand)
         EXPECT_TRUE (probe.lastClip.contains (probe.getLocalBounds())) << probe.lastClip.toString();
     }
     // The hint is what the band shows, in the hint colour, centred in the left 1000 pixels.
-    const auto band = statusLineBand (root.getHeight());
-    const auto image = root.createComponentSnapshot (band, true, 1.0f);
-    const auto ink = test::inkBounds (image, palette().windowBackground, 24);
-    EXPECT_GT (test::countNear (image, image.getBounds(), palette().textSecondary, 24), 20);
-    EXPECT_NEAR (ink.getCentreX(), 500, 4);
-    EXPECT_GT (ink.getWidth(), 120) << "longer than the version";
+    const auto bandInk = [&root]
+    {
+        const auto image = root.createComponentSnapshot (statusLineBand (root.getHeight()), true, 1.0f);
+        return test::inkBounds (image, palette().windowBackground, 24);
+    };
+    const auto band = root.createComponentSnapshot (statusLineBand (root.getHeight()), true, 1.0f);
+    EXPECT_GT (test::countNear (band, band.getBounds(), palette().textSecondary, 24), 20);
+    EXPECT_NEAR (bandInk().getCentreX(), 500, 4);
+    EXPECT_GT (bandInk().getWidth(), versionWidth) << "the hint, not the version";
 
     w.window->moveTo (w.centreOf (editor.getBypassButton()));
     EXPECT_EQ (editor.getStatusLine().getHint(), "Bypass: turns all processing off.");
@@ -434,6 +453,7 @@ TEST (EditorWindow, TheHoveredControlsHintReachesTheStatusLineAndItsBand)
     {
         w.window->moveTo (w.centreOf (*c));
         EXPECT_EQ (editor.getStatusLine().getHint(), "");
+        EXPECT_LT (bandInk().getWidth(), versionWidth) << "the version alone";
     }
     EXPECT_FALSE (openUserSettings()->getBoolValue ("showHints", true));
     root.removeChildComponent (&probe);
@@ -553,6 +573,7 @@ TEST (EditorWindow, ABypassedInstanceOpensGreyBehindTheFullVeil)
     EXPECT_EQ (editor.getBypassVeil().fade.target, 1.0f);
     const auto image = editor.getRoot().createComponentSnapshot ({ 0, 0, 1000, 560 }, true, 1.0f);
     EXPECT_GT (test::countNear (image, { 420, 190, 160, 34 }, palette().fieldText, 24), 30) << "BYPASSED";
+    EXPECT_EQ (colouredPixels (image, { 12, 52, 976, 476 }), 0);
 }
 
 //==============================================================================
