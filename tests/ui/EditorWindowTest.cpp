@@ -18,7 +18,7 @@ namespace
 using test::EditorWindow;
 namespace stateIds = quorvel::stateIds;
 
-constexpr int crusher = 2, transient = 3, eqIn = 4, eqOut = 5;
+constexpr int noise = 0, saturation = 1, crusher = 2, transient = 3, eqIn = 4, eqOut = 5;
 
 int scaleOf (EditorWindow& w) { return (int) w.state().getProperty (stateIds::uiScale, -1); }
 
@@ -223,10 +223,10 @@ TEST (EditorWindow, NumberKeysSelectRackItemsAsTheRackShowsThemAfterAReorder)
     struct Case { juce::juce_wchar key; Selection selected; } cases[] = {
         { '2', { crusher, crusher, crusher, -1 } },
         { '1', { eqIn, eqIn, -1, 0 } },
-        { '3', { 0, 0, 0, -1 } },
+        { '3', { noise, noise, noise, -1 } },
         { '6', { eqOut, eqOut, -1, 1 } },
         { '4', { transient, transient, transient, -1 } },
-        { '5', { 1, 1, 1, -1 } },
+        { '5', { saturation, saturation, saturation, -1 } },
     };
     for (const auto& c : cases)
     {
@@ -260,7 +260,7 @@ TEST (EditorWindow, EscapeDuringARackDragCancelsItAndIsTaken)
     auto& editor = w.open();
     auto& rack = editor.getRack();
 
-    dragColumn (w, 0, 300.0f, false);
+    dragColumn (w, noise, 300.0f, false);
     ASSERT_TRUE (rack.isDragging());
     ASSERT_EQ (rack.getPreviewOrder(), (ModuleOrder { 1, 2, 0, 3 }));
 
@@ -268,7 +268,7 @@ TEST (EditorWindow, EscapeDuringARackDragCancelsItAndIsTaken)
     EXPECT_FALSE (rack.isDragging());
     EXPECT_EQ (rack.getPreviewOrder(), defaultModuleOrder);
 
-    w.window->release (w.at (rack, { rack.getColumnX (0) + 6.0f, 150.0f }));
+    w.window->release (w.at (rack, { rack.getColumnX (noise) + 6.0f, 150.0f }));
     settleRack (w);
     EXPECT_EQ (formatModuleOrder (w.processor.getModuleOrder()), "0123");
     EXPECT_EQ (w.state().getProperty (stateIds::moduleOrder).toString(), "0123");
@@ -280,7 +280,7 @@ TEST (EditorWindow, ASelectionRestoredByTheHostIsShownWithinAPoll)
 {
     EditorWindow w;
     auto& editor = w.open();
-    ASSERT_EQ (selectionOf (w), (Selection { 0, 0, 0, -1 }));
+    ASSERT_EQ (selectionOf (w), (Selection { noise, noise, noise, -1 }));
 
     struct Case { int restored; Selection shown; } cases[] = {
         { eqOut, { eqOut, eqOut, -1, 1 } },
@@ -304,7 +304,7 @@ TEST (EditorWindow, FirstOpenWithEqInStoredShowsTheEqInGraphAndMarksItsTile)
     auto& editor = w.open();
     EXPECT_EQ (selectionOf (w), (Selection { eqIn, eqIn, -1, 0 }));
     EXPECT_TRUE (editor.getModuleScene().getView (eqIn).isVisible());
-    EXPECT_FALSE (editor.getModuleScene().getView (0).isVisible());
+    EXPECT_FALSE (editor.getModuleScene().getView (noise).isVisible());
     EXPECT_EQ (markedItems (editor.getRack()), std::vector<int> { eqIn });
 
     // Closing the window stops both captures.
@@ -314,15 +314,43 @@ TEST (EditorWindow, FirstOpenWithEqInStoredShowsTheEqInGraphAndMarksItsTile)
 }
 
 //==============================================================================
-/** Notes every paint it takes part in: a transparent child laid over the part of a window that is to be repainted. */
-struct PaintProbe : juce::Component
+/** A transparent child laid over part of a window: notes the paints it takes part in, so that a test
+    sees what the display repainted. */
+class PaintProbe : public juce::Component
 {
-    PaintProbe() { setInterceptsMouseClicks (false, false); }
+public:
+    ~PaintProbe() override
+    {
+        if (auto* parent = getParentComponent())
+            parent->removeChildComponent (this);
+    }
+
+    /** Lays the probe over area of parent and lets the repaints already asked for land. False where the display
+        never hands a window its repaints (Wine on a virtual screen): then only the picture counts. */
+    bool watch (juce::Component& parent, juce::Rectangle<int> area)
+    {
+        setInterceptsMouseClicks (false, false);
+        setBounds (area);
+        parent.addAndMakeVisible (this);
+        const bool arrive = test::pumpUntil ([this] { return paints > 0; }, 500);
+        test::RealWindow::pump (50);
+        paints = 0;
+        return arrive;
+    }
+
+    /** Whether a repaint of the whole probe arrives soon. */
+    bool repaintedWhole()
+    {
+        return test::pumpUntil ([this] { return paints > 0; }, 500) && lastClip.contains (getLocalBounds());
+    }
+
     void paint (juce::Graphics& g) override
     {
         ++paints;
         lastClip = g.getClipBounds();
     }
+
+private:
     int paints = 0;
     juce::Rectangle<int> lastClip;
 };
@@ -376,21 +404,12 @@ TEST (EditorWindow, AThemeChangeInOneEditorRepaintsTheOtherInTheNewColoursOnly)
     const auto snapshot = [] (EditorWindow& w) { return w.editor->getRoot().createComponentSnapshot ({ 0, 0, 1000, 560 }, true, 1.0f); };
     const auto graphiteRack = snapshot (b);
 
-    // Where the display never hands a window its repaints (Wine on a virtual screen), only the picture counts.
     PaintProbe probe;
-    probe.setBounds (0, 0, 1000, 560);
-    b.editor->getRoot().addAndMakeVisible (probe);
-    const bool repaintsArrive = test::pumpUntil ([&probe] { return probe.paints > 0; }, 500);
-    test::RealWindow::pump (50);
-    probe.paints = 0;
+    const bool repaintsArrive = probe.watch (b.editor->getRoot(), { 0, 0, 1000, 560 });
 
     a.editor->applyTheme (1);
     if (repaintsArrive)
-    {
-        EXPECT_TRUE (test::pumpUntil ([&probe] { return probe.paints > 0; }, 500)) << "the other window repaints";
-        EXPECT_TRUE (probe.lastClip.contains (probe.getLocalBounds())) << probe.lastClip.toString();
-    }
-    b.editor->getRoot().removeChildComponent (&probe);
+        EXPECT_TRUE (probe.repaintedWhole()) << "the other window repaints";
     const auto& chalk = palette();
     const juce::Point<int> background[] = { { 5, 545 }, { 5, 300 }, { 994, 545 } };
     for (auto* w : { &a, &b })
@@ -412,51 +431,49 @@ TEST (EditorWindow, TheHoveredControlsHintReachesTheStatusLineAndItsBand)
     EditorWindow w;
     auto& editor = w.open();
     auto& root = editor.getRoot();
-    auto& knob = editor.getRack().getColumn (0).knobs[0]->slider;
+    auto& knob = editor.getRack().getColumn (noise).knobs[0]->slider;
     ASSERT_EQ (knob.getProperties()[property::hintParam].toString(), "noiseLevel");
-
+    const auto bandImage = [&root] { return root.createComponentSnapshot (statusLineBand (root.getHeight()), true, 1.0f); };
+    const auto bandInk = [&] { return test::inkBounds (bandImage(), palette().windowBackground, 24); };
     // "V1.1.0" in the status font is well under 60 px; a hint is far wider.
     constexpr int versionWidth = 60;
-    PaintProbe probe;
-    probe.setBounds (statusLineBand (root.getHeight()));
-    root.addAndMakeVisible (probe);
-    // Where the display never hands a window its repaints (Wine on a virtual screen), only the picture counts.
-    const bool repaintsArrive = test::pumpUntil ([&probe] { return probe.paints > 0; }, 500);
-    test::RealWindow::pump (50);
 
-    probe.paints = 0;
+    PaintProbe probe;
+    const bool repaintsArrive = probe.watch (root, statusLineBand (root.getHeight()));
     w.window->moveTo (w.centreOf (knob));
     EXPECT_EQ (editor.getStatusLine().getHint(), "Level: how loud the added noise is.");
     if (repaintsArrive)
-    {
-        EXPECT_TRUE (test::pumpUntil ([&probe] { return probe.paints > 0; }, 500));
-        EXPECT_TRUE (probe.lastClip.contains (probe.getLocalBounds())) << probe.lastClip.toString();
-    }
+        EXPECT_TRUE (probe.repaintedWhole()) << "the band the status line paints";
     // The hint is what the band shows, in the hint colour, centred in the left 1000 pixels.
-    const auto bandInk = [&root]
-    {
-        const auto image = root.createComponentSnapshot (statusLineBand (root.getHeight()), true, 1.0f);
-        return test::inkBounds (image, palette().windowBackground, 24);
-    };
-    const auto band = root.createComponentSnapshot (statusLineBand (root.getHeight()), true, 1.0f);
+    const auto band = bandImage();
     EXPECT_GT (test::countNear (band, band.getBounds(), palette().textSecondary, 24), 20);
     EXPECT_NEAR (bandInk().getCentreX(), 500, 4);
     EXPECT_GT (bandInk().getWidth(), versionWidth) << "the hint, not the version";
 
-    w.window->moveTo (w.centreOf (editor.getBypassButton()));
-    EXPECT_EQ (editor.getStatusLine().getHint(), "Bypass: turns all processing off.");
-    w.window->moveTo (w.at (root, { 5.0f, 300.0f }));
-    EXPECT_EQ (editor.getStatusLine().getHint(), "");
+    struct Case { const char* name; juce::Point<float> at; juce::String hint; } cases[] = {
+        { "Bypass button", w.centreOf (editor.getBypassButton()), "Bypass: turns all processing off." },
+        { "background", w.at (root, { 5.0f, 300.0f }), "" },
+        { "intensity slider", w.centreOf (editor.getIntensitySlider()),
+          "Intensity: scales the main control of every module at once, down to none at 0 %." },
+        { "I/O button", w.centreOf (editor.getIoButton()), "Input / output: gain, meters, Link, Auto Gain and Delta." },
+        { "Level knob again", w.centreOf (knob), "Level: how loud the added noise is." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        w.window->moveTo (c.at);
+        EXPECT_EQ (editor.getStatusLine().getHint(), c.hint);
+    }
 
     editor.setShowHints (false);
-    for (auto* c : { static_cast<juce::Component*> (&knob), static_cast<juce::Component*> (&editor.getBypassButton()) })
+    for (const auto& c : cases)
     {
-        w.window->moveTo (w.centreOf (*c));
+        SCOPED_TRACE (juce::String ("hints off, ") + c.name);
+        w.window->moveTo (c.at);
         EXPECT_EQ (editor.getStatusLine().getHint(), "");
         EXPECT_LT (bandInk().getWidth(), versionWidth) << "the version alone";
     }
     EXPECT_FALSE (openUserSettings()->getBoolValue ("showHints", true));
-    root.removeChildComponent (&probe);
 }
 
 //==============================================================================
