@@ -409,7 +409,9 @@ TEST (EditorWindow, AThemeChangeInOneEditorRepaintsTheOtherInTheNewColoursOnly)
 
     a.editor->applyTheme (1);
     if (repaintsArrive)
+    {
         EXPECT_TRUE (probe.repaintedWhole()) << "the other window repaints";
+    }
     const auto& chalk = palette();
     const juce::Point<int> background[] = { { 5, 545 }, { 5, 300 }, { 994, 545 } };
     for (auto* w : { &a, &b })
@@ -443,7 +445,9 @@ TEST (EditorWindow, TheHoveredControlsHintReachesTheStatusLineAndItsBand)
     w.window->moveTo (w.centreOf (knob));
     EXPECT_EQ (editor.getStatusLine().getHint(), "Level: how loud the added noise is.");
     if (repaintsArrive)
+    {
         EXPECT_TRUE (probe.repaintedWhole()) << "the band the status line paints";
+    }
     // The hint is what the band shows, in the hint colour, centred in the left 1000 pixels.
     const auto band = bandImage();
     EXPECT_GT (test::countNear (band, band.getBounds(), palette().textSecondary, 24), 20);
