@@ -1,0 +1,166 @@
+#include "Bench.h"
+#include "BenchHome.h"
+
+#include "engine/QuorvelProcessor.h"
+#include "engine/state/UserSettings.h"
+#include "ui/QuorvelEditor.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+namespace juce
+{
+// One step of the framework's message loop. The framework is built without modal loops, as the
+// plug-in is, so MessageManager::runDispatchLoopUntil is not there.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
+constexpr double constructionTarget = 0.150;
+constexpr double idleTarget = 0.10;
+
+const char* const sceneNames[] = { "Noise", "Saturation", "Crusher", "Transient", "EQ In", "EQ Out" };
+
+/** processBlock on a thread of its own at a real-time host's pace: drum hits in 512-sample blocks, each
+    block sleeping until its deadline. */
+class RealTimeAudio
+{
+public:
+    explicit RealTimeAudio (QuorvelProcessor& p) : processor (p) {}
+
+    ~RealTimeAudio()
+    {
+        running = false;
+        thread.join();
+    }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> block (signal.getNumChannels(), blockSize);
+        juce::MidiBuffer midi;
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+            std::chrono::duration<double> (blockSize / rate));
+        auto deadline = std::chrono::steady_clock::now();
+
+        for (int start = 0; running; start = start + 2 * blockSize <= signal.getNumSamples() ? start + blockSize : 0)
+        {
+            for (int c = 0; c < signal.getNumChannels(); ++c)
+                block.copyFrom (c, 0, signal, c, start, blockSize);
+            processor.processBlock (block, midi);
+            deadline += period;
+            std::this_thread::sleep_until (deadline);
+        }
+    }
+
+    QuorvelProcessor& processor;
+    const juce::AudioBuffer<float> signal = bench::makeDrumSignal (rate, 4.0);
+    std::atomic<bool> running { true };
+    // Last, so that it starts once everything it reads exists.
+    std::thread thread { [this] { run(); } };
+};
+
+/** Runs the message loop for the given time as an application's own loop does: each step sleeps until
+    the next event, so timers, repaints and frame clocks cost what they cost in a host. */
+void runMessageLoop (int milliseconds)
+{
+    bool due = false;
+    juce::Timer::callAfterDelay (milliseconds, [&due] { due = true; });
+    while (! due)
+        juce::dispatchNextMessageOnSystemQueue (false);
+}
+
+/** The editor as a host takes it; null while the processor offers another one. */
+std::unique_ptr<QuorvelEditor> openEditor (QuorvelProcessor& processor)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    if (dynamic_cast<QuorvelEditor*> (editor.get()) == nullptr)
+        return {};
+    return std::unique_ptr<QuorvelEditor> (static_cast<QuorvelEditor*> (editor.release()));
+}
+} // namespace
+
+QUORVEL_BENCHMARK ("Editor window, every module and band on (targets: construction 150 ms, whole-window paint 8 ms at 100 % "
+                   "and 16 ms at 150 %, idle 10 % of a core)")
+{
+    const bench::BenchHome benchHome;
+    {
+        // An empty manifest address turns the update check off, so that no editor reaches the network.
+        const auto settings = quorvel::openUserSettings();
+        settings->setValue ("updateManifestUrl", "");
+        if (! settings->save())
+        {
+            std::printf ("  the user settings could not be written: nothing measured\n");
+            return;
+        }
+    }
+
+    QuorvelProcessor processor;
+    auto& tree = processor.getParameterTree();
+    for (const auto* id : { "noiseOn", "satOn", "crushOn", "trOn" })
+        bench::setParameter (tree, id, 1.0f);
+    bench::switchBellsOn (tree);
+    processor.prepareToPlay (rate, blockSize);
+
+    std::unique_ptr<QuorvelEditor> editor;
+    const double first = bench::timeCpu ([&] { editor = openEditor (processor); });
+    if (editor == nullptr)
+    {
+        std::printf ("  the processor's editor is not the plug-in's own: nothing measured\n");
+        return;
+    }
+    reporter.duration ("construction, the process's first (fonts, caches)", first);
+    editor.reset();
+    runMessageLoop (50);
+
+    // Between runs the loop delivers what the last editor left behind, as a host's would.
+    reporter.duration ("construction, median of 21",
+                       bench::medianSeconds (21, [&] { editor = openEditor (processor); },
+                                             [&] { editor.reset(); runMessageLoop (20); }),
+                       constructionTarget);
+
+    // A real window, as in a host; the scopes fill from audio at real-time pace before each scene's paints.
+    editor = openEditor (processor);
+    editor->setTopLeftPosition (40, 40);
+    editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor->setVisible (true);
+
+    for (const int scene : { 4, 0, 1, 2, 3, 5 })
+    {
+        editor->setInterfaceSize (100);
+        editor->selectModule (scene);
+        {
+            const RealTimeAudio audio (processor);
+            runMessageLoop (2000);
+        }
+        for (const auto& [size, target] : { std::pair { 100, 0.008 }, { 150, 0.016 } })
+        {
+            editor->setInterfaceSize (size);
+            reporter.duration ("whole-window paint, " + std::string (sceneNames[scene]) + ", " + std::to_string (size) + " %",
+                               bench::paintSeconds (*editor, 1.0f, 51), target);
+        }
+    }
+
+    editor->setInterfaceSize (100);
+    editor->selectModule (0);
+    {
+        const RealTimeAudio audio (processor);
+        runMessageLoop (1000);
+        const double wallStart = juce::Time::getMillisecondCounterHiRes();
+        const double cpuStart = bench::threadCpuSeconds();
+        runMessageLoop (10000);
+        const double share = (bench::threadCpuSeconds() - cpuStart) / ((juce::Time::getMillisecondCounterHiRes() - wallStart) * 1e-3);
+        reporter.coreShare ("idle, message thread over 10 s, Noise, 100 %, audio running", share, idleTarget);
+    }
+
+    editor->removeFromDesktop();
+    editor.reset();
+    runMessageLoop (50);
+    processor.releaseResources();
+}
