@@ -1,4 +1,4 @@
 #include "engine/QuorvelProcessor.h"
+#include "ui/QuorvelEditor.h"
 
-// Until the plug-in's own editor lands, the host's generic one shows the parameters.
-juce::AudioProcessorEditor* QuorvelProcessor::createEditor() { return new juce::GenericAudioProcessorEditor (*this); }
+juce::AudioProcessorEditor* QuorvelProcessor::createEditor() { return new QuorvelEditor (*this); }

@@ -1,3 +1,4 @@
+#include "OfflineSettings.h"
 #include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ int main (int argc, char** argv)
 
     // Every new processor reads the user's Default preset: no test may reach the real user's folders.
     const TemporaryHome home;
+    keepUpdateCheckOffline();
 
     ::testing::InitGoogleTest (&argc, argv);
     return RUN_ALL_TESTS();

@@ -4,6 +4,8 @@
 #include "ui/Fonts.h"
 #include "ui/OverlayLayout.h"
 #include "ui/Palette.h"
+#include "ui/ProductTitle.h"
+#include "ui/UpdateOverlay.h"
 
 namespace quorvel::ui
 {
@@ -25,9 +27,7 @@ void AboutOverlay::open()
     toFront (false);
     if (isVisible() && getAlpha() >= 1.0f)
         return;
-    setAlpha (0.0f);
-    setVisible (true);
-    juce::Desktop::getInstance().getAnimator().animateComponent (this, getBounds(), 1.0f, fadeMs, false, 1.0, 1.0);
+    fadeInOverlay (*this);
 }
 
 void AboutOverlay::mouseDown (const juce::MouseEvent&)
@@ -51,7 +51,7 @@ void AboutOverlay::paint (juce::Graphics& g)
     g.setColour (pal.popupBorder);
     g.drawRoundedRectangle (l.card.getX() + 0.5f, l.card.getY() + 0.5f, 299.0f, 132.0f, 8.0f, 1.0f);
 
-    const juce::String title = juce::String ("Quorvel").toUpperCase(), byline = "by " + juce::String ("DRENIK").toUpperCase();
+    const juce::String title = productTitle(), byline = makerByline();
     const auto titleFont = makeFont (17.0f, 2, 0.27f), bylineFont = makeFont (11.0f, 0, 0.06f);
     const float t = titleFont.getStringWidthFloat (title) + 6.0f, b = bylineFont.getStringWidthFloat (byline);
     const float x0 = l.title.getX() + (l.title.getWidth() - (t + b)) / 2.0f;

@@ -84,7 +84,7 @@ private:
     void syncBypass();
     void refreshStatusLine();
     void toggleIoPanel();
-    void storePreference (const juce::String& key, const juce::var& value, const juce::var& defaultValue);
+    void savePreference (const juce::String& key, const juce::var& value, const juce::var& defaultValue);
     int storedInterfaceSize() const;
 
     QuorvelProcessor& processor;

@@ -41,6 +41,13 @@ juce::String breakLongWords (const juce::String& note, const juce::Font& font, f
 }
 } // namespace
 
+void fadeInOverlay (juce::Component& c)
+{
+    c.setAlpha (0.0f);
+    c.setVisible (true);
+    juce::Desktop::getInstance().getAnimator().animateComponent (&c, c.getBounds(), 1.0f, 120, false, 1.0, 1.0);
+}
+
 void dismissOverlay (juce::Component& c, const std::function<void()>& then)
 {
     if (c.isShowing())

@@ -10,6 +10,9 @@
 namespace quorvel::ui
 {
 
+/** Makes c visible from alpha 0 and fades it in over 120 ms. */
+void fadeInOverlay (juce::Component& c);
+
 /** Fades a snapshot of c out over 120 ms when it is showing, hides c at once, then runs then. */
 void dismissOverlay (juce::Component& c, const std::function<void()>& then);
 

@@ -1,0 +1,471 @@
+#include "ui/QuorvelEditor.h"
+
+#include "engine/ParameterIds.h"
+#include "engine/QuorvelProcessor.h"
+#include "engine/state/StateIds.h"
+#include "engine/state/UserSettings.h"
+#include "ui/ComponentProperties.h"
+#include "ui/DrawingHelpers.h"
+#include "ui/EditorLayout.h"
+#include "ui/Fonts.h"
+#include "ui/MainMenu.h"
+#include "ui/Palette.h"
+#include "ui/PreferenceSave.h"
+#include "ui/ProductTitle.h"
+#include "ui/RackPanels.h"
+#include "ui/UpdateAddress.h"
+
+namespace ids = quorvel::parameterIds;
+using namespace quorvel::ui;
+
+namespace
+{
+const juce::String intensityCaption = "INTENSITY";
+
+juce::Font captionFont() { return makeFont (8.5f, 1, 0.14f); }
+
+/** The open editors of this process: they share the palette, so a theme change reaches them all. */
+juce::Array<QuorvelEditor*>& openEditors()
+{
+    static juce::Array<QuorvelEditor*> editors;
+    return editors;
+}
+
+/** True when a window of its own (a popup menu) draws with lookAndFeel, besides the editor's. */
+bool hasWindowDrawnWith (const juce::LookAndFeel& lookAndFeel, const juce::Component& editor)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* c = desktop.getComponent (i); c != editor.getTopLevelComponent() && &c->getLookAndFeel() == &lookAndFeel)
+            return true;
+    return false;
+}
+} // namespace
+
+//==============================================================================
+void QuorvelEditor::Root::paint (juce::Graphics& g)
+{
+    if (onPaint)
+        onPaint (g);
+}
+
+void QuorvelEditor::Root::resized()
+{
+    if (onResized)
+        onResized();
+}
+
+//==============================================================================
+QuorvelEditor::QuorvelEditor (QuorvelProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      processor (p),
+      menuButton ("Menu", IconButton::menu, palette().controlOn),
+      ioButton ("I/O", IconButton::ioPanel, palette().controlOn),
+      bypassButton ("Bypass", palette().controlOn),
+      intensityLabel (intensitySlider, palette().textSecondary, true)
+{
+    auto& tree = processor.getParameterTree();
+    setLookAndFeel (&lookAndFeel);
+    openEditors().add (this);
+
+    const auto settings = quorvel::openUserSettings();
+    selectTheme (settings->getValue ("theme", "Graphite") == themeName (1) ? 1 : 0);
+    lookAndFeel.applyPalette();
+    for (auto* b : { &menuButton, &ioButton, static_cast<IconButton*> (&bypassButton) })
+    {
+        b->onColour = palette().textPrimary;
+        b->repaint();
+    }
+
+    buildPanels();
+
+    presetBar = std::make_unique<PresetBar> (processor);
+    presetBar->onError = [this] (const juce::String& text) { showToast (text, true); };
+    presetBar->onNotice = [this] (const juce::String& text) { showToast (text, false); };
+    root.addAndMakeVisible (*presetBar);
+
+    intensityAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, ids::intensity, intensitySlider);
+    configureSlider (tree, ids::intensity, intensitySlider, "Intensity", palette().textSecondary);
+    intensitySlider.setColour (juce::Slider::trackColourId, palette().textSecondary);
+    intensitySlider.onValueChange = [this]
+    {
+        intensityLabel.refresh();
+        root.repaint (0, 0, root.getWidth(), juce::jmin (root.getHeight(), 48));
+    };
+    intensitySlider.onEditRequest = [this]
+    {
+        intensityLabel.setVisible (true);
+        intensityLabel.showEditor();
+        root.repaint();
+    };
+    root.addAndMakeVisible (intensitySlider);
+
+    intensityLabel.setFont (makeFont (11.0f, 0, 0.0f));
+    intensityLabel.setJustificationType (juce::Justification::centredLeft);
+    intensityLabel.onEditorHide = [this]
+    {
+        intensityLabel.setVisible (false);
+        root.repaint();
+    };
+    root.addChildComponent (intensityLabel);
+    intensityLabel.refresh();
+
+    ioButton.setClickingTogglesState (true);
+    ioButton.setTooltip ("Input / output: gain, meters, Link, Auto Gain and Delta.");
+    ioButton.setToggleState (settings->getBoolValue ("ioOpen", false), juce::dontSendNotification);
+    ioButton.onClick = [this] { toggleIoPanel(); };
+    root.addAndMakeVisible (ioButton);
+
+    menuButton.setClickingTogglesState (false);
+    menuButton.setTooltip ("Menu: hints, interface size, theme, the user manual and about.");
+    menuButton.onClick = [this] { showMainMenu(); };
+    root.addAndMakeVisible (menuButton);
+
+    root.addChildComponent (aboutOverlay);
+    root.addChildComponent (updateLink);
+    updateOverlay.setAlwaysOnTop (true);
+    updateOverlay.onDownload = [this] (const quorvel::UpdateInfo& info) { updates.download (info); };
+    updateOverlay.onSkip = [this] (const quorvel::UpdateInfo& info) { updates.skip (info); };
+    updateOverlay.onLater = [this] { updates.remindLater(); };
+    updateOverlay.onNotes = [this] (const quorvel::UpdateInfo& info) { updates.openNotes (info); };
+    root.addChildComponent (updateOverlay);
+
+    statusLine = std::make_unique<StatusLine> (root, tree);
+    statusLine->updateLink = &updateLink;
+    statusLine->onHintChanged = [this] { refreshStatusLine(); };
+    statusLine->onError = [this] (const juce::String& text) { showToast (text, true); };
+
+    bypassButton.setTooltip ("Bypass: turns all processing off.");
+    bypassButton.keepColour = true;
+    bypassButton.parameterId = ids::bypass;
+    bypassButton.setClickingTogglesState (true);
+    bypassButton.onStateChange = [this] { syncBypass(); };
+    bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, ids::bypass, bypassButton);
+    root.addAndMakeVisible (bypassButton);
+
+    root.addChildComponent (toast);
+
+    sendLookAndFeelChange();
+    syncBypass();
+
+    root.onPaint = [this] (juce::Graphics& g) { paintHeader (g); };
+    root.onResized = [this] { layoutHeader(); };
+    root.getProperties().set (property::popupHost, true);
+    // Clicks on the background reach the editor, which takes the focus for the number keys.
+    root.setInterceptsMouseClicks (false, true);
+    addAndMakeVisible (root);
+
+    setWantsKeyboardFocus (true);
+    setResizable (false, false);
+    setInterfaceSize (storedInterfaceSize());
+
+    startTimer (100);
+
+    updates.onInfoChanged = [this]
+    {
+        refreshStatusLine();
+        updateOverlay.followUpdate (updates.currentInfo());
+    };
+    updates.showOverlay = [this] { showUpdateOverlay(); };
+    updates.start ([this] { return processor.claimUpdateCheck(); });
+}
+
+QuorvelEditor::~QuorvelEditor()
+{
+    stopTimer();
+    processor.getModuleTap().source.exchange (-1);
+    processor.getEqTap().source.exchange (-1);
+    // A menu still open would draw with a look and feel that goes with this editor.
+    if (hasWindowDrawnWith (lookAndFeel, *this))
+        juce::PopupMenu::dismissAllActiveMenus();
+    openEditors().removeFirstMatchingValue (this);
+    setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+int QuorvelEditor::storedInterfaceSize() const
+{
+    return (int) processor.getParameterTree().state.getProperty (quorvel::stateIds::uiScale, 100);
+}
+
+void QuorvelEditor::setInterfaceSize (int percent)
+{
+    appliedSize = checkedInterfaceSize (percent);
+    if (auto& state = processor.getParameterTree().state; state.isValid())
+        state.setProperty (quorvel::stateIds::uiScale, appliedSize, nullptr);
+    const auto size = editorSizeFor (appliedSize, ioButton.getToggleState());
+    setBounds (getX(), getY(), size.x, size.y);
+}
+
+void QuorvelEditor::resized()
+{
+    const float s = rootScaleFor (getHeight());
+    root.setTransform (juce::AffineTransform::scale (s));
+    root.setBounds (0, 0, designWidth + (ioButton.getToggleState() ? ioPanelWidth : 0), designHeight);
+}
+
+void QuorvelEditor::toggleIoPanel()
+{
+    savePreference ("ioOpen", ioButton.getToggleState(), ! ioButton.getToggleState());
+    setInterfaceSize (storedInterfaceSize());
+}
+
+void QuorvelEditor::savePreference (const juce::String& key, const juce::var& value, const juce::var& defaultValue)
+{
+    if (const auto error = storePreference (key, value, defaultValue); error.isNotEmpty())
+        showToast (error, true);
+}
+
+//==============================================================================
+void QuorvelEditor::buildPanels()
+{
+    auto& tree = processor.getParameterTree();
+    moduleScene.reset();
+    rack.reset();
+    ioPanel.reset();
+
+    moduleScene = makeModuleScene (tree, processor.getModuleTap(), processor.getEqTap());
+    root.addAndMakeVisible (*moduleScene);
+
+    rack = makeRack (tree);
+    rack->setOrder (processor.getModuleOrder());
+    rack->onOrderChanged = [this] (const quorvel::ModuleOrder& order) { processor.setModuleOrder (order); };
+    rack->onSelect = [this] (int item) { selectModule (item); };
+    root.addAndMakeVisible (*rack);
+
+    if (bypassVeil.getParentComponent() != &root)
+        root.addAndMakeVisible (bypassVeil);
+    bypassVeil.setVisible (true);
+    bypassVeil.toFront (false);
+
+    selectModule (processor.getSelectedModule());
+
+    ioPanel = std::make_unique<IoPanel> (tree, processor.getInputMeter(), processor.getOutputMeter());
+    root.addChildComponent (*ioPanel);
+    ioPanel->setVisible (ioButton.getToggleState());
+
+    aboutOverlay.toFront (false);
+    if (toast.isVisible())
+        toast.toFront (false);
+    builtTheme = currentTheme();
+}
+
+void QuorvelEditor::applyTheme (int theme)
+{
+    selectTheme (theme);
+    followTheme();
+    // Every other open editor shares the palette: each rebuilds before it paints again.
+    for (auto* other : openEditors())
+        if (other != this && other->builtTheme != currentTheme())
+            other->followTheme();
+    savePreference ("theme", themeName (currentTheme()), juce::String());
+}
+
+void QuorvelEditor::followTheme()
+{
+    lookAndFeel.applyPalette();
+    for (auto* b : { &menuButton, &ioButton, static_cast<IconButton*> (&bypassButton) })
+    {
+        b->onColour = palette().textPrimary;
+        b->repaint();
+    }
+    intensitySlider.setColour (juce::Slider::trackColourId, palette().textSecondary);
+    buildPanels();
+    sendLookAndFeelChange();
+    layoutHeader();
+    root.repaint();
+}
+
+//==============================================================================
+void QuorvelEditor::layoutHeader()
+{
+    if (rack == nullptr || presetBar == nullptr)
+        return;
+
+    const int captionWidth = juce::roundToInt (captionFont().getStringWidthFloat (intensityCaption));
+    const auto l = layoutEditor (root.getWidth(), root.getHeight(), captionWidth);
+    ioButton.setBounds (l.ioButton);
+    menuButton.setBounds (l.menuButton);
+    bypassButton.setBounds (l.bypassButton);
+    presetBar->setBounds (l.presetBar);
+    intensitySlider.setBounds (l.intensitySlider);
+    intensityLabel.setBounds (l.intensityLabel);
+    aboutOverlay.setBounds (l.aboutOverlay);
+    updateLink.setBounds (l.updateLink);
+    updateOverlay.setBounds (l.updateOverlay);
+    ioPanel->setVisible (ioButton.getToggleState());
+    ioPanel->setBounds (l.ioPanel);
+    rack->setBounds (l.rack);
+    moduleScene->setBounds (l.moduleScene);
+    bypassVeil.setBounds (l.bypassVeil);
+    bypassVeil.sceneArea = l.moduleScene.translated (-l.bypassVeil.getX(), -l.bypassVeil.getY()).toFloat();
+    bypassVeil.rackArea = l.rack.translated (-l.bypassVeil.getX(), -l.bypassVeil.getY()).toFloat();
+    toast.setBounds (l.toast);
+}
+
+void QuorvelEditor::paintHeader (juce::Graphics& g)
+{
+    const auto& pal = palette();
+    const int w = root.getWidth(), h = juce::jmin (root.getHeight(), 44);
+    g.fillAll (pal.windowBackground);
+
+    if (moduleScene != nullptr)
+    {
+        juce::Path glow;
+        glow.addRoundedRectangle (moduleScene->getBounds().toFloat(), 8.0f);
+        drawPathShadow (g, glow, 1.0f, sheenColour(), false);
+    }
+
+    const float textWidth = (float) juce::jmax (w - 32, 0);
+    const auto title = productTitle();
+    const auto titleFont = makeFont (19.0f, 2, 0.27f);
+    g.setFont (titleFont);
+    g.setColour (pal.textPrimary);
+    g.drawText (title, juce::Rectangle<float> (16.0f, 4.0f, textWidth, (float) h), juce::Justification::centredLeft, true);
+
+    const float a = juce::jmin (textWidth, titleFont.getStringWidthFloat (title) + 4.0f);
+    g.setFont (makeFont (11.0f, 0, 0.06f));
+    g.setColour (pal.textDim);
+    g.drawText (makerByline(), juce::Rectangle<float> (16.0f + a, 5.5f, textWidth - a, (float) h),
+                juce::Justification::centredLeft, true);
+
+    const auto slider = intensitySlider.getBounds().toFloat();
+    g.setFont (captionFont());
+    drawShadowedText (g, intensityCaption, { slider.getX() - 8.0f - 70.0f, slider.getY(), 70.0f, slider.getHeight() },
+                      juce::Justification::centredRight, pal.textSecondary);
+
+    if (! intensityLabel.isVisible())
+    {
+        g.setFont (makeFont (11.0f, 0, 0.0f));
+        g.setColour (pal.textPrimary);
+        g.drawText (juce::String (juce::roundToInt (intensitySlider.getValue())) + " %",
+                    juce::Rectangle<float> (slider.getRight() + 8.0f, slider.getY(), 44.0f, slider.getHeight()),
+                    juce::Justification::centredLeft, true);
+    }
+
+    if (statusLine != nullptr)
+        statusLine->paint (g, updateLink.isVisible());
+}
+
+//==============================================================================
+void QuorvelEditor::mouseDown (const juce::MouseEvent&)
+{
+    grabKeyboardFocus();
+}
+
+bool QuorvelEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const bool plain = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown());
+    if (! plain)
+        return false;
+
+    if (key.getKeyCode() == juce::KeyPress::escapeKey && rack->cancelDrag())
+        return true;
+
+    if (const int item = rackItemForKey (key.getTextCharacter(), rack->getOrder()); item >= 0)
+    {
+        selectModule (item);
+        return true;
+    }
+    return false;
+}
+
+void QuorvelEditor::selectModule (int index)
+{
+    processor.getParameterTree().state.setProperty (quorvel::stateIds::selectedModule, index, nullptr);
+    processor.getModuleTap().source.exchange (index < 4 ? index : -1);
+    processor.getEqTap().source.exchange (index == 4 ? 0 : index == 5 ? 1 : -1);
+    moduleScene->setScene (index);
+    rack->setSelected (index);
+}
+
+void QuorvelEditor::timerCallback()
+{
+    rack->setOrder (processor.getModuleOrder());
+
+    if (const int selected = processor.getSelectedModule(); selected != moduleScene->getCurrent())
+        selectModule (selected);
+
+    syncBypass();
+    toast.expire();
+    refreshStatusLine();
+
+    // A host may restore a state into an open editor, with a size from anywhere.
+    if (storedInterfaceSize() != appliedSize)
+        setInterfaceSize (storedInterfaceSize());
+
+    if (builtTheme != currentTheme())
+        followTheme();
+}
+
+void QuorvelEditor::syncBypass()
+{
+    const bool on = processor.getParameterTree().getRawParameterValue (ids::bypass)->load() >= 0.5f;
+    if (on == lastBypass)
+        return;
+    lastBypass = on;
+    lookAndFeel.greyscale = on;
+    bypassVeil.setBypassed (on);
+    root.repaint();
+}
+
+//==============================================================================
+void QuorvelEditor::showMainMenu()
+{
+    MainMenuState state;
+    const auto& info = updates.currentInfo();
+    if (info.isValid())
+        state.updateVersion = info.version;
+    state.hintsOn = statusLine->hintsShown();
+    state.uiScale = storedInterfaceSize();
+    state.theme = currentTheme();
+    state.manualAddress = manualAddress();
+
+    MainMenuActions actions;
+    actions.toggleHints = [this] { setShowHints (! statusLine->hintsShown()); };
+    actions.openManual = [] { quorvel::openLink (manualAddress(), false); };
+    actions.showAbout = [this] { aboutOverlay.open(); };
+    actions.showUpdate = [this] { showUpdateOverlay(); };
+    actions.setInterfaceSize = [this] (int percent) { setInterfaceSize (percent); };
+    actions.applyTheme = [this] (int theme) { applyTheme (theme); };
+    quorvel::ui::showMainMenu (menuButton, state, std::move (actions));
+}
+
+void QuorvelEditor::showToast (const juce::String& text, bool isError)
+{
+    toast.show (text, isError);
+}
+
+void QuorvelEditor::setShowHints (bool on)
+{
+    statusLine->setShowHints (on);
+}
+
+void QuorvelEditor::showUpdateOverlay()
+{
+    const auto& info = updates.currentInfo();
+    if (! info.isValid())
+        return;
+    updates.setOverlayShown();
+    updateOverlay.setBounds (root.getLocalBounds());
+    updateOverlay.setInfo (info);
+    updateOverlay.toFront (false);
+    fadeInOverlay (updateOverlay);
+}
+
+void QuorvelEditor::refreshStatusLine()
+{
+    const auto notice = updateNotice (updates.currentInfo());
+    const bool visible = notice.isNotEmpty() && statusLine->getHint().isEmpty();
+    const auto tooltip = notice.isNotEmpty() ? juce::String ("Download the new version") : juce::String();
+    std::function<void()> action;
+    if (notice.isNotEmpty())
+        action = [this] { updates.download (updates.currentInfo()); };
+
+    if (updateLink.show (notice, tooltip, std::move (action), visible))
+    {
+        const int band = juce::jmin (root.getHeight(), 24);
+        root.repaint (0, root.getHeight() - band, root.getWidth(), band);
+    }
+}
