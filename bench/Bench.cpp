@@ -254,6 +254,9 @@ juce::AudioBuffer<float> renderBlocks (double sampleRate, int blockSize,
 // without it); --write-reference stores the renders that later runs measure their deviation from.
 int main (int argc, char** argv)
 {
+    // Without an application object the framework installs no X error handler, and a bare X server
+    // kills the process on the editor's window: pretend there is one.
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
     const juce::ScopedJuceInitialiser_GUI framework;
     bench::Reporter reporter;
     juce::StringArray arguments (argv + 1, argc - 1);
