@@ -26,6 +26,8 @@ constexpr double constructionTarget = 0.150;
 constexpr double idleTarget = 0.10;
 
 const char* const sceneNames[] = { "Noise", "Saturation", "Crusher", "Transient", "EQ In", "EQ Out" };
+/** The rack items from left to right, as the default module order shows them. */
+constexpr int rackItems[] = { 4, 0, 1, 2, 3, 5 };
 
 /** processBlock on a thread of its own at a real-time host's pace: drum hits in 512-sample blocks, each
     block sleeping until its deadline. */
@@ -76,6 +78,21 @@ void runMessageLoop (int milliseconds)
         juce::dispatchNextMessageOnSystemQueue (false);
 }
 
+/** The message thread's share of one core while an open window shows a scene for 10 s with audio
+    running: the editor's timer, the frame clocks, the scopes' drains and analyses, and the repaints
+    with their trip to the display. */
+double idleShare (QuorvelProcessor& processor, QuorvelEditor& editor, int scene)
+{
+    editor.selectModule (scene);
+    const RealTimeAudio audio (processor);
+    runMessageLoop (1000);
+    const double wallStart = juce::Time::getMillisecondCounterHiRes();
+    const double cpuStart = bench::threadCpuSeconds();
+    runMessageLoop (10000);
+    const double wallSeconds = (juce::Time::getMillisecondCounterHiRes() - wallStart) * 1e-3;
+    return (bench::threadCpuSeconds() - cpuStart) / wallSeconds;
+}
+
 /** The editor as a host takes it; null while the processor offers another one. */
 std::unique_ptr<QuorvelEditor> openEditor (QuorvelProcessor& processor)
 {
@@ -115,7 +132,7 @@ QUORVEL_BENCHMARK ("Editor window, every module and band on (targets: constructi
         std::printf ("  the processor's editor is not the plug-in's own: nothing measured\n");
         return;
     }
-    reporter.duration ("construction, the process's first (fonts, caches)", first);
+    reporter.duration ("construction, the run's first (with the fonts when the group runs alone)", first);
     editor.reset();
     runMessageLoop (50);
 
@@ -125,13 +142,14 @@ QUORVEL_BENCHMARK ("Editor window, every module and band on (targets: constructi
                                              [&] { editor.reset(); runMessageLoop (20); }),
                        constructionTarget);
 
-    // A real window, as in a host; the scopes fill from audio at real-time pace before each scene's paints.
+    // A real window, as in a host (off the desktop the same pixels are painted, in the same time); the
+    // scopes fill from audio at real-time pace before each scene's paints.
     editor = openEditor (processor);
     editor->setTopLeftPosition (40, 40);
     editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
     editor->setVisible (true);
 
-    for (const int scene : { 4, 0, 1, 2, 3, 5 })
+    for (const int scene : rackItems)
     {
         editor->setInterfaceSize (100);
         editor->selectModule (scene);
@@ -148,16 +166,12 @@ QUORVEL_BENCHMARK ("Editor window, every module and band on (targets: constructi
     }
 
     editor->setInterfaceSize (100);
-    editor->selectModule (0);
-    {
-        const RealTimeAudio audio (processor);
-        runMessageLoop (1000);
-        const double wallStart = juce::Time::getMillisecondCounterHiRes();
-        const double cpuStart = bench::threadCpuSeconds();
-        runMessageLoop (10000);
-        const double share = (bench::threadCpuSeconds() - cpuStart) / ((juce::Time::getMillisecondCounterHiRes() - wallStart) * 1e-3);
-        reporter.coreShare ("idle, message thread over 10 s, Noise, 100 %, audio running", share, idleTarget);
-    }
+    if (editor->getPeer() == nullptr || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        std::printf ("  no display: the idle figures need a window (run under xvfb-run)\n");
+    else
+        for (const int scene : rackItems)
+            reporter.coreShare ("idle message thread over 10 s, audio running, " + std::string (sceneNames[scene]) + ", 100 %",
+                                idleShare (processor, *editor, scene), idleTarget);
 
     editor->removeFromDesktop();
     editor.reset();
