@@ -15,6 +15,9 @@ inline void keepUpdateCheckOffline()
                           .getChildFile (options.folderName)
                           .getChildFile (options.applicationName + options.filenameSuffix);
     juce::PropertiesFile settings (file, options);
+    // Where the folder is shared by every test process (Windows), only the first one writes.
+    if (settings.containsKey ("updateManifestUrl") && settings.getValue ("updateManifestUrl").isEmpty())
+        return;
     settings.setValue ("updateManifestUrl", "");
     settings.saveIfNeeded();
 }

@@ -40,6 +40,13 @@ bool hasWindowDrawnWith (const juce::LookAndFeel& lookAndFeel, const juce::Compo
             return true;
     return false;
 }
+
+void makeDefaultLookAndFeel (juce::LookAndFeel* lookAndFeel)
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel);
+    // Typefaces found through the previous default stay cached otherwise.
+    juce::Typeface::clearTypefaceCache();
+}
 } // namespace
 
 //==============================================================================
@@ -67,6 +74,9 @@ QuorvelEditor::QuorvelEditor (QuorvelProcessor& p)
     auto& tree = processor.getParameterTree();
     setLookAndFeel (&lookAndFeel);
     openEditors().add (this);
+    // The framework finds typefaces through the default look and feel: so do the text editors,
+    // menus and labels it builds, which then use the embedded faces.
+    makeDefaultLookAndFeel (&lookAndFeel);
 
     const auto settings = quorvel::openUserSettings();
     selectTheme (settings->getValue ("theme", "Graphite") == themeName (1) ? 1 : 0);
@@ -179,6 +189,8 @@ QuorvelEditor::~QuorvelEditor()
     if (hasWindowDrawnWith (lookAndFeel, *this))
         juce::PopupMenu::dismissAllActiveMenus();
     openEditors().removeFirstMatchingValue (this);
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
+        makeDefaultLookAndFeel (openEditors().isEmpty() ? nullptr : &openEditors().getLast()->lookAndFeel);
     setLookAndFeel (nullptr);
 }
 
