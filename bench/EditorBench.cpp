@@ -132,7 +132,7 @@ QUORVEL_BENCHMARK ("Editor window, every module and band on (targets: constructi
         std::printf ("  the processor's editor is not the plug-in's own: nothing measured\n");
         return;
     }
-    reporter.duration ("construction, the run's first (with the fonts when the group runs alone)", first);
+    reporter.duration ("construction, first of the run (with the fonts when run alone)", first);
     editor.reset();
     runMessageLoop (50);
 
