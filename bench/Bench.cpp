@@ -24,6 +24,8 @@ namespace
 
     bool writeReferences = false;
 
+    const char* verdict (double value, double target) { return value < target ? "met" : "MISSED"; }
+
     std::vector<Group>& groups()
     {
         static std::vector<Group> all;
@@ -60,6 +62,20 @@ void Reporter::microseconds (const std::string& label, double seconds)
     std::fflush (stdout);
 }
 
+void Reporter::duration (const std::string& label, double seconds, double targetSeconds)
+{
+    std::printf ("  %-64s %10.3f ms, target under %g ms: %s\n", label.c_str(), seconds * 1000.0, targetSeconds * 1000.0,
+                 verdict (seconds, targetSeconds));
+    std::fflush (stdout);
+}
+
+void Reporter::coreShare (const std::string& label, double share, double targetShare)
+{
+    std::printf ("  %-64s %10.1f %% of a core, target under %g %%: %s\n", label.c_str(), share * 100.0, targetShare * 100.0,
+                 verdict (share, targetShare));
+    std::fflush (stdout);
+}
+
 double threadCpuSeconds()
 {
     timespec t {};
@@ -74,11 +90,15 @@ double timeCpu (const std::function<void()>& body)
     return threadCpuSeconds() - start;
 }
 
-double medianSeconds (int runs, const std::function<void()>& body)
+double medianSeconds (int runs, const std::function<void()>& body, const std::function<void()>& between)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i)
+    {
         times.push_back (timeCpu (body));
+        if (between != nullptr)
+            between();
+    }
     std::sort (times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -234,6 +254,9 @@ juce::AudioBuffer<float> renderBlocks (double sampleRate, int blockSize,
 // without it); --write-reference stores the renders that later runs measure their deviation from.
 int main (int argc, char** argv)
 {
+    // Without an application object the framework installs no X error handler, and a bare X server
+    // kills the process on the editor's window: pretend there is one.
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
     const juce::ScopedJuceInitialiser_GUI framework;
     bench::Reporter reporter;
     juce::StringArray arguments (argv + 1, argc - 1);

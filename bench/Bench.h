@@ -23,6 +23,10 @@ public:
     void duration (const std::string& label, double seconds);
     /** A short cost, such as one analysis, in microseconds. */
     void microseconds (const std::string& label, double seconds);
+    /** A cost in milliseconds beside its target, and whether it stays under it. */
+    void duration (const std::string& label, double seconds, double targetSeconds);
+    /** A share of one core in percent beside its target, and whether it stays under it. */
+    void coreShare (const std::string& label, double share, double targetShare);
 };
 
 /** CPU time of this thread in seconds. */
@@ -31,8 +35,9 @@ double threadCpuSeconds();
 /** Runs body once and returns the thread CPU seconds it took. */
 double timeCpu (const std::function<void()>& body);
 
-/** The median of runs timings of body, so that one preemption does not move the figure. */
-double medianSeconds (int runs, const std::function<void()>& body);
+/** The median of runs timings of body, so that one preemption does not move the figure; between
+    runs, untimed, when given. */
+double medianSeconds (int runs, const std::function<void()>& body, const std::function<void()>& between = nullptr);
 
 /** The median time of one paint of the whole component at a display scale, after one paint that fills
     the glyph caches. */

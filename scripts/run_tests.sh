@@ -12,36 +12,47 @@ cd "$(dirname "$0")/.."
 scripts/install_packages.sh ccache || exit 1
 
 # Compile jobs for the whole run, bounded by the cores and by memory: one framework unity file takes
-# up to 1.6 GB to compile, and the five builds below run side by side, so each gets a share and the
-# load limit holds every build back while the others keep the machine busy.
+# up to 1.6 GB to compile. The three builds of this tree share one pool of jobs (a parent make's
+# jobserver), so that whichever is still building at the end gets the whole machine; the Windows and
+# fuzzing builds, which have generators of their own, run beside them with a share, and the load
+# limit holds every build back while the others keep the machine busy.
 cores=$(nproc)
 available_mb=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)
 by_memory=$(( (available_mb - 3072) / 1600 ))
 jobs=$(( cores < by_memory ? cores : by_memory ))
 (( jobs >= 1 )) || jobs=1
-builds=5
-share=$(( jobs / builds ))
+share=$(( jobs / 4 ))
 (( share >= 2 )) || share=2
-echo "=== $cores cores, $available_mb MB available: $jobs jobs in all, $share for each build"
+echo "=== $cores cores, $available_mb MB available: $jobs jobs in all, $share for the Windows and fuzzing builds"
 export QUORVEL_JOBS=$share QUORVEL_LOAD_LIMIT=$jobs
 fuzz_seconds=${QUORVEL_FUZZ_SECONDS:-60}
 status=0
 summary=()
 mkdir -p build
 
-# configure_and_build <build folder> <target or "all"> [cmake options...]; the log is <folder>.build.log.
-configure_and_build() {
-    local build=$1 target=$2
-    shift 2
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" && \
-        cmake --build "$build" --target "$target" -j "$share" -- -l "$jobs"
+# configure <build folder> [cmake options...]; the log is <folder>.build.log, which the build continues.
+configure() {
+    local build=$1
+    shift
+    rm -f "$build.built" "$build.failed"
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" >"$build.build.log" 2>&1
+}
+
+# wait_built <build folder>: waits for the shared build's mark of that folder; false when it failed.
+wait_built() {
+    local build=$1
+    until [ -e "$build.built" ] || [ -e "$build.failed" ]; do
+        kill -0 "$builds_pid" 2>/dev/null || break
+        sleep 5
+    done
+    [ -e "$build.built" ]
 }
 
 # test_suite <name> <build folder> <target or "all">
 test_suite() {
     local name=$1 build=$2 target=$3 log=$2.ctest.log only=()
     echo "=== $name"
-    if ! wait "${pids[$build]}"; then
+    if ! wait_built "$build"; then
         grep -E "error|Error" "$build.build.log" | head -50
         summary+=("$name: build FAILED (see $build.build.log)"); status=1; return
     fi
@@ -54,21 +65,37 @@ test_suite() {
     [ $rc -eq 0 ] || status=1
 }
 
-declare -A pids
 echo "=== Building every suite"
-configure_and_build build/release-tests all >build/release-tests.build.log 2>&1 &
-pids[build/release-tests]=$!
-configure_and_build build/asan all -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_BUILD_BENCH=OFF \
-    >build/asan.build.log 2>&1 &
-pids[build/asan]=$!
-# The engine's threads (capture rings, loudness model) under ThreadSanitizer.
-configure_and_build build/tsan quorvel_engine_tests -DQUORVEL_SANITIZE=thread -DQUORVEL_BUILD_BENCH=OFF \
-    >build/tsan.build.log 2>&1 &
-pids[build/tsan]=$!
 scripts/build_windows.sh build/windows >build/windows.build.log 2>&1 &
-pids[build/windows]=$!
+windows_pid=$!
 scripts/run_fuzz.sh "$fuzz_seconds" build/fuzz >build/fuzz.log 2>&1 &
 fuzz_pid=$!
+
+configure build/release-tests &
+configure_pids=($!)
+configure build/asan -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_BUILD_BENCH=OFF &
+configure_pids+=($!)
+# The engine's threads (capture rings, loudness model) under ThreadSanitizer.
+configure build/tsan -DQUORVEL_SANITIZE=thread -DQUORVEL_BUILD_BENCH=OFF &
+configure_pids+=($!)
+suites=(release asan tsan)
+folders=(build/release-tests build/asan build/tsan)
+for i in 0 1 2; do
+    wait "${configure_pids[$i]}" || { touch "${folders[$i]}.failed"; unset "suites[$i]"; }
+done
+
+# One make over the three builds: each recipe is a make of its own that joins the parent's jobserver
+# ("+"), and leaves a mark when it has finished.
+cat >build/suites.mk <<'MAKE'
+suite = +@$(MAKE) --no-print-directory -C $(1) $(2) >>$(1).build.log 2>&1 && touch $(1).built || touch $(1).failed
+all: release asan tsan
+release: ; $(call suite,build/release-tests,all)
+asan: ; $(call suite,build/asan,all)
+tsan: ; $(call suite,build/tsan,quorvel_engine_tests)
+.PHONY: all release asan tsan
+MAKE
+make -j "$jobs" -l "$jobs" -f build/suites.mk "${suites[@]}" >build/suites.log 2>&1 &
+builds_pid=$!
 
 test_suite "Release" build/release-tests all
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -78,7 +105,7 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 
 name="Windows x64 under Wine"
 echo "=== $name"
-if wait "${pids[build/windows]}"; then
+if wait "$windows_pid"; then
     # Every build has finished by now: the tests under Wine may use the whole machine.
     QUORVEL_JOBS=$jobs scripts/build_windows.sh --test build/windows >build/windows.log 2>&1
     rc=$?

@@ -31,6 +31,13 @@ juce::Array<QuorvelEditor*>& openEditors()
     static juce::Array<QuorvelEditor*> editors;
     return editors;
 }
+
+void makeDefaultLookAndFeel (juce::LookAndFeel* lookAndFeel)
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel);
+    // Typefaces found through the previous default stay cached otherwise.
+    juce::Typeface::clearTypefaceCache();
+}
 } // namespace
 
 //==============================================================================
@@ -58,6 +65,9 @@ QuorvelEditor::QuorvelEditor (QuorvelProcessor& p)
     auto& tree = processor.getParameterTree();
     setLookAndFeel (&lookAndFeel);
     openEditors().add (this);
+    // The framework finds typefaces through the default look and feel: so do the text editors,
+    // menus and labels it builds, which then use the embedded faces.
+    makeDefaultLookAndFeel (&lookAndFeel);
 
     const auto settings = quorvel::openUserSettings();
     selectTheme (settings->getValue ("theme", "Graphite") == themeName (1) ? 1 : 0);
@@ -170,6 +180,8 @@ QuorvelEditor::~QuorvelEditor()
     // A menu still open would draw with a look and feel that goes with this editor.
     dismissMenusDrawnWith (lookAndFeel);
     openEditors().removeFirstMatchingValue (this);
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
+        makeDefaultLookAndFeel (openEditors().isEmpty() ? nullptr : &openEditors().getLast()->lookAndFeel);
     setLookAndFeel (nullptr);
 }
 

@@ -1,13 +1,7 @@
-#include "OfflineSettings.h"
-#include "RealWindow.h"
-#include "TemporaryHome.h"
+#include "EditorWindow.h"
 #include "TestProcessor.h"
-#include "UiTestSupport.h"
 
-#include "engine/QuorvelProcessor.h"
 #include "engine/state/StateIds.h"
-#include "engine/state/UserSettings.h"
-#include "ui/QuorvelEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -20,44 +14,20 @@ namespace quorvel::ui
 {
 namespace
 {
-/** The editor of a processor, made as a host makes it, in a real top-level window. */
-struct EditorWindow
+using test::EditorWindow;
+
+/** Clicks the Menu button through the peer, the window placed so that the menu fits on the 1280 px
+    wide display at every size; the menu window, or null. */
+juce::Component* openMainMenu (EditorWindow& w)
 {
-    explicit EditorWindow (QuorvelProcessor& p) : editor (dynamic_cast<QuorvelEditor*> (p.createEditorIfNeeded()))
-    {
-        window = std::make_unique<test::RealWindow> (*editor);
-        test::RealWindow::pump (20);
-    }
-
-    ~EditorWindow() { close(); }
-
-    void close()
-    {
-        window.reset();
-        editor.reset();
-        test::pumpMessages();
-    }
-
-    /** A point of c in the editor's (window pixel) coordinates. */
-    juce::Point<float> pointOf (juce::Component& c, juce::Point<float> p) const { return editor->getLocalPoint (&c, p); }
-    juce::Point<float> centreOf (juce::Component& c) const { return pointOf (c, c.getLocalBounds().toFloat().getCentre()); }
-
-    /** Clicks the Menu button through the peer, the window placed so that the menu fits on the
-        1280 px wide display at every size; the menu window, or null. */
-    juce::Component* openMainMenu()
-    {
-        auto& button = editor->getMenuButton();
-        editor->setTopLeftPosition (1150 - juce::roundToInt (pointOf (button, { (float) button.getWidth(), 0.0f }).x), 40);
-        test::RealWindow::pump (10);
-        window->click (centreOf (button));
-        test::pumpUntil ([] { return ! test::topLevelMenuWindows().empty(); }, 1000);
-        const auto windows = test::topLevelMenuWindows();
-        return windows.empty() ? nullptr : windows.front();
-    }
-
-    std::unique_ptr<QuorvelEditor> editor;
-    std::unique_ptr<test::RealWindow> window;
-};
+    auto& button = w.editor->getMenuButton();
+    w.editor->setTopLeftPosition (1150 - juce::roundToInt (w.at (button, { (float) button.getWidth(), 0.0f }).x), 40);
+    test::RealWindow::pump (10);
+    w.window->click (w.centreOf (button));
+    test::pumpUntil ([] { return ! test::topLevelMenuWindows().empty(); }, 1000);
+    const auto windows = test::topLevelMenuWindows();
+    return windows.empty() ? nullptr : windows.front();
+}
 
 /** Opens the submenu of the entry with the given text; its window, or null. */
 juce::Component* openSubmenu (juce::Component* menu, const juce::String& text)
@@ -97,20 +67,6 @@ bool noMenuOpen()
 
 juce::String setting (const juce::String& key) { return openUserSettings()->getValue (key, "absent"); }
 
-void setSetting (const juce::String& key, const juce::var& value)
-{
-    const auto settings = openUserSettings();
-    settings->setValue (key, value);
-    settings->save();
-}
-
-/** Settings of the test's own, the update check kept offline. */
-struct FreshSettings
-{
-    FreshSettings() { keepUpdateCheckOffline(); }
-    const TemporaryHome home;
-};
-
 struct EditorMainMenu : ::testing::Test
 {
     ~EditorMainMenu() override
@@ -119,10 +75,9 @@ struct EditorMainMenu : ::testing::Test
         test::pumpMessages();
     }
 
-    int uiScale() { return processor.getParameterTree().state.getProperty (stateIds::uiScale); }
+    int uiScale() { return w.state().getProperty (stateIds::uiScale); }
 
-    FreshSettings settings;
-    QuorvelProcessor processor;
+    EditorWindow w;
 };
 
 //==============================================================================
@@ -131,9 +86,8 @@ TEST_F (EditorMainMenu, OpensBelowTheMenuButtonWithTheRightEdgesLinedUp)
     for (const int size : { 100, 150 })
     {
         SCOPED_TRACE (size);
-        EditorWindow w (processor);
-        w.editor->setInterfaceSize (size);
-        auto* menu = w.openMainMenu();
+        w.open().setInterfaceSize (size);
+        auto* menu = openMainMenu (w);
         ASSERT_NE (menu, nullptr);
 
         // The card is drawn 10 design pixels inside the menu window, which is scaled as the editor is.
@@ -151,22 +105,21 @@ TEST_F (EditorMainMenu, OpensBelowTheMenuButtonWithTheRightEdgesLinedUp)
 
 TEST_F (EditorMainMenu, StartsWithTheUpdateOfferOnlyWhileAnUpdateIsKept)
 {
-    {
-        EditorWindow w (processor);
-        auto* menu = w.openMainMenu();
-        ASSERT_NE (menu, nullptr);
-        EXPECT_EQ (itemsOf (menu), juce::StringArray ({ "Show hints", "Interface size", "Theme", "-", "User manual", "About" }));
-    }
+    w.open();
+    auto* menu = openMainMenu (w);
+    ASSERT_NE (menu, nullptr);
+    EXPECT_EQ (itemsOf (menu), juce::StringArray ({ "Show hints", "Interface size", "Theme", "-", "User manual", "About" }));
+    w.close();
     EXPECT_TRUE (test::pumpUntil (noMenuOpen, 1000));
 
     if (! TemporaryHome::supported())
         GTEST_SKIP() << "the user folders do not follow HOME here";
 
     // A skipped version is not offered on its own, but the menu still offers it.
-    setSetting ("updateCache", R"({ "version": "1.2.0", "downloadWindows": "https://example.test/q.zip" })");
-    setSetting ("updateSkipped", "1.2.0");
-    EditorWindow w (processor);
-    auto* menu = w.openMainMenu();
+    w.storeSetting ("updateCache", R"({ "version": "1.2.0", "downloadWindows": "https://example.test/q.zip" })");
+    w.storeSetting ("updateSkipped", "1.2.0");
+    w.open();
+    menu = openMainMenu (w);
     ASSERT_NE (menu, nullptr);
     EXPECT_EQ (itemsOf (menu),
                juce::StringArray ({ "Update to 1.2.0...", "-", "Show hints", "Interface size", "Theme", "-", "User manual", "About" }));
@@ -175,11 +128,10 @@ TEST_F (EditorMainMenu, StartsWithTheUpdateOfferOnlyWhileAnUpdateIsKept)
 
 TEST_F (EditorMainMenu, SizeSubmenuTicksTheStoredSizeAndAChoiceResizesTheWindow)
 {
-    EditorWindow w (processor);
-    w.editor->setInterfaceSize (125);
+    w.open().setInterfaceSize (125);
     ASSERT_EQ (w.editor->getWidth(), 1375);
 
-    auto* sizes = openSubmenu (w.openMainMenu(), "Interface size");
+    auto* sizes = openSubmenu (openMainMenu (w), "Interface size");
     ASSERT_NE (sizes, nullptr);
     EXPECT_EQ (itemsOf (sizes), juce::StringArray ({ "50 %", "75 %", "100 %", "125 %", "150 %" }));
     EXPECT_EQ (tickedOf (sizes), juce::StringArray ({ "125 %" }));
@@ -191,22 +143,19 @@ TEST_F (EditorMainMenu, SizeSubmenuTicksTheStoredSizeAndAChoiceResizesTheWindow)
     EXPECT_TRUE (test::pumpUntil (noMenuOpen, 1000));
 
     // The next opening ticks the new size.
-    sizes = openSubmenu (w.openMainMenu(), "Interface size");
+    sizes = openSubmenu (openMainMenu (w), "Interface size");
     ASSERT_NE (sizes, nullptr);
     EXPECT_EQ (tickedOf (sizes), juce::StringArray ({ "75 %" }));
 }
 
 TEST_F (EditorMainMenu, ShowHintsTwiceReturnsToTheFirstStateAndStoresEachChange)
 {
-    if (! TemporaryHome::supported())
-        GTEST_SKIP() << "the user folders do not follow HOME here";
-    EditorWindow w (processor);
-    ASSERT_TRUE (w.editor->getStatusLine().hintsShown());
+    ASSERT_TRUE (w.open().getStatusLine().hintsShown());
 
     for (const bool expected : { false, true })
     {
         SCOPED_TRACE (expected);
-        auto* menu = w.openMainMenu();
+        auto* menu = openMainMenu (w);
         ASSERT_NE (menu, nullptr);
         EXPECT_EQ (tickedOf (menu).contains ("Show hints"), ! expected);
         ASSERT_TRUE (test::chooseEntryOf (menu, "Show hints"));
@@ -215,24 +164,24 @@ TEST_F (EditorMainMenu, ShowHintsTwiceReturnsToTheFirstStateAndStoresEachChange)
         EXPECT_TRUE (test::pumpUntil (noMenuOpen, 1000));
     }
 
-    auto* menu = w.openMainMenu();
+    auto* menu = openMainMenu (w);
     ASSERT_NE (menu, nullptr);
     EXPECT_TRUE (tickedOf (menu).contains ("Show hints"));
 }
 
 TEST_F (EditorMainMenu, AboutOpensTheOverlayAndAClickOnItClosesIt)
 {
-    EditorWindow w (processor);
-    ASSERT_TRUE (test::chooseEntryOf (w.openMainMenu(), "About"));
+    w.open();
+    ASSERT_TRUE (test::chooseEntryOf (openMainMenu (w), "About"));
     const auto& about = w.editor->getAboutOverlay();
     EXPECT_TRUE (test::pumpUntil ([&] { return about.isVisible() && about.getAlpha() >= 1.0f; }, 1000));
     EXPECT_TRUE (test::pumpUntil (noMenuOpen, 1000));
 
     // On the card, which lies over the module scene: the click goes no further.
-    const int selected = processor.getSelectedModule();
+    const int selected = w.processor.getSelectedModule();
     w.window->click (w.centreOf (w.editor->getRoot()));
     EXPECT_TRUE (test::pumpUntil ([&] { return ! about.isVisible(); }, 1000));
-    EXPECT_EQ (processor.getSelectedModule(), selected);
+    EXPECT_EQ (w.processor.getSelectedModule(), selected);
 }
 
 /** Opens the Theme submenu of the open main menu and presses theme; then runs check from the
@@ -252,15 +201,11 @@ bool chooseTheme (juce::Component* menu, const juce::String& theme, std::functio
 
 TEST_F (EditorMainMenu, AChosenThemeIsAppliedFromALaterMessage)
 {
-    if (! TemporaryHome::supported())
-        GTEST_SKIP() << "the user folders do not follow HOME here";
-    const test::ThemeScope graphite (0);
-    EditorWindow w (processor);
-    const juce::Component::SafePointer<juce::Component> rackBefore (&w.editor->getRack());
+    const juce::Component::SafePointer<juce::Component> rackBefore (&w.open().getRack());
 
     bool callbackRan = false;
     int themeAfterTheCallback = -1;
-    ASSERT_TRUE (chooseTheme (w.openMainMenu(), "Chalk", [&]
+    ASSERT_TRUE (chooseTheme (openMainMenu (w), "Chalk", [&]
     {
         callbackRan = noMenuOpen();
         themeAfterTheCallback = currentTheme();
@@ -274,11 +219,8 @@ TEST_F (EditorMainMenu, AChosenThemeIsAppliedFromALaterMessage)
 
 TEST_F (EditorMainMenu, AThemeMessageDeliveredAfterTheEditorWentDoesNothing)
 {
-    if (! TemporaryHome::supported())
-        GTEST_SKIP() << "the user folders do not follow HOME here";
-    const test::ThemeScope graphite (0);
     // Not in a window: closing one delivers messages, and the theme's must come after the editor went.
-    std::unique_ptr<QuorvelEditor> editor (dynamic_cast<QuorvelEditor*> (processor.createEditorIfNeeded()));
+    std::unique_ptr<QuorvelEditor> editor (dynamic_cast<QuorvelEditor*> (w.processor.createEditorIfNeeded()));
     editor->showMainMenu();
     ASSERT_TRUE (test::pumpUntil ([] { return ! noMenuOpen(); }, 1000));
 
@@ -306,8 +248,8 @@ struct EditorLifecycle : ::testing::Test
         return processor.getModuleTap().source.load() == -1 && processor.getEqTap().source.load() == -1;
     }
 
-    FreshSettings settings;
-    QuorvelProcessor processor;
+    EditorWindow w;
+    QuorvelProcessor& processor = w.processor;
 };
 
 TEST_F (EditorLifecycle, OpenedAndClosedTwentyTimesOnOneProcessor)
@@ -338,9 +280,9 @@ TEST_F (EditorLifecycle, OpenedAndClosedTwentyTimesOnOneProcessor)
 
 TEST_F (EditorLifecycle, ClosedWhileItsMainMenuIsOpenTakesOnlyItsOwnMenu)
 {
-    QuorvelProcessor otherProcessor;
-    EditorWindow other (otherProcessor);
-    EditorWindow w (processor);
+    EditorWindow other;
+    other.open();
+    w.open();
 
     // The other editor's menu opens first; a click would close it, so this one opens without.
     other.editor->showMainMenu();
@@ -369,10 +311,9 @@ TEST_F (EditorLifecycle, ClosedWhileItsMainMenuIsOpenTakesOnlyItsOwnMenu)
 
 TEST_F (EditorLifecycle, ClosedWhileARackColumnIsDragged)
 {
-    EditorWindow w (processor);
-    auto& rack = w.editor->getRack();
+    auto& rack = w.open().getRack();
     // The noise column's own background, below its knob.
-    const auto from = w.pointOf (rack, { 110.0f, 150.0f });
+    const auto from = w.at (rack, { 110.0f, 150.0f });
     w.window->press (from);
     for (int dx = 10; dx <= 150; dx += 10)
         w.window->moveTo (from.translated ((float) dx * 1.1f, 0.0f));
@@ -414,10 +355,9 @@ TEST_F (EditorLifecycle, ClosedWhileAControlIsDraggedEndsTheHostsGesture)
         };
         log.clear();
 
-        EditorWindow w (processor);
-        auto& slider = c.control (*w.editor);
+        auto& slider = c.control (w.open());
         ASSERT_EQ (slider.getProperties()["hintParam"].toString(), c.parameterId);
-        const auto from = c.grabBar ? w.pointOf (slider, { slider.getWidth() / 2.0f, slider.getHeight() - 6.0f })
+        const auto from = c.grabBar ? w.at (slider, { slider.getWidth() / 2.0f, slider.getHeight() - 6.0f })
                                     : w.centreOf (slider);
         w.window->press (from);
         for (int d = 4; d <= 40; d += 4)
@@ -474,8 +414,7 @@ TEST_F (EditorLifecycle, ClosedWhileAudioAndAutomationRun)
 
     for (const int item : { 0, 4, 3 })
     {
-        EditorWindow w (processor);
-        w.editor->selectModule (item);
+        w.open().selectModule (item);
         // Long enough for the editor's poll to follow the automated Bypass.
         test::RealWindow::pump (120);
         w.close();

@@ -395,7 +395,9 @@ TEST (EqEndWindow, TheMiniatureFollowsBandAutomationAtTheNextPollAndGreysWithThe
     set ("inP1Freq", 5000.0f);
     tile.timerCallback();
     if (repaintsArrive)
+    {
         EXPECT_TRUE (test::pumpUntil ([&] { return tile.paints > paints; }, 1000));
+    }
     EXPECT_GT (peakX(), lowPeak + 30) << "5 kHz lies well right of 200 Hz";
 
     // With the EQ off the bands still shape the curve, drawn in the inactive colour.

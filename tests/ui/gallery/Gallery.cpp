@@ -4,6 +4,7 @@
 //     quorvel_gallery <folder> [passes]
 
 #include "TemporaryHome.h"
+#include "PngFile.h"
 #include "ParameterHost.h"
 #include "engine/QuorvelProcessor.h"
 #include "engine/state/UserSettings.h"
@@ -454,14 +455,6 @@ juce::Image snapshotMenu (LookAndFeel& lf)
     for (int i = 0; i < 200 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
     host.setLookAndFeel (nullptr);
     return image;
-}
-
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    return out.openedOk() && png.writeImageToStream (image, out);
 }
 
 juce::Image render (const Widget& w, float scale)

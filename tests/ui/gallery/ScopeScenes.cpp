@@ -1,4 +1,5 @@
 #include "ScopeScenes.h"
+#include "PngFile.h"
 
 #include "engine/dsp/ScopeTap.h"
 #include "ui/Palette.h"
@@ -91,14 +92,6 @@ Signal moduleSignal (int module)
         case 3: return shapedHit;
         default: return saturatedTone;
     }
-}
-
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    return out.openedOk() && png.writeImageToStream (image, out);
 }
 
 int writeScene (juce::Component& scope, LookAndFeel& lf, const juce::File& folder, const juce::String& name)

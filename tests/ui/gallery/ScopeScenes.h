@@ -19,9 +19,6 @@ void feed (quorvel::ui::Visualiser& scope, quorvel::ScopeTap& tap, const Signal&
 /** A test signal that shows what a module does: noise added to hits, a shaped hit, or a saturated tone. */
 Signal moduleSignal (int module);
 
-/** Writes image to file as PNG; false when it could not be written. */
-bool writePng (const juce::Image& image, const juce::File& file);
-
 /** Paints the component at 100 % and 150 % into <name>-100.png and <name>-150.png; returns the number
     of files that could not be written. */
 int writeScene (juce::Component& scene, quorvel::ui::LookAndFeel& lf, const juce::File& folder, const juce::String& name);
