@@ -69,6 +69,18 @@ void DragSlider::mouseUp (const juce::MouseEvent& e)
     adjusted();
 }
 
+void DragSlider::endDrag()
+{
+    if (! dragging)
+        return;
+    // The framework ends its drag, and so the gesture, only at the mouse-up that never comes now.
+    const auto now = juce::Time::getCurrentTime();
+    mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), lastMouse, {},
+                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                               juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                               juce::MouseInputSource::defaultTiltY, this, this, now, lastMouse, now, 1, true));
+}
+
 void DragSlider::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (onEditRequest)

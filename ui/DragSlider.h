@@ -23,6 +23,9 @@ public:
 
     /** Whether a left-button drag is under way. */
     bool isDragging() const noexcept { return dragging; }
+    /** Ends a drag under way as a mouse-up would, so that the host sees its gesture end. An owner
+        that goes while the user drags calls it before its attachment goes. */
+    void endDrag();
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;

@@ -17,6 +17,8 @@ Knob::Knob (juce::AudioProcessorValueTreeState& tree, const juce::String& parame
 {
 }
 
+Knob::~Knob() { slider.endDrag(); }
+
 void Knob::setActive (bool active)
 {
     slider.getProperties().set (property::inactive, ! active);

@@ -14,6 +14,7 @@ class Knob : public juce::Component
 public:
     Knob (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, const juce::String& name,
           juce::Colour colour);
+    ~Knob() override;
 
     /** Draws the value marks in the inactive colour while false. */
     void setActive (bool active);

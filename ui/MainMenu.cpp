@@ -56,7 +56,8 @@ int mainMenuWidth()
     int widest = 0;
     for (const char* label : { "Show hints", "Interface size", "Theme", "User manual", "About" })
         widest = juce::jmax (widest, juce::roundToInt (font.getStringWidthFloat (label)));
-    return widest + 48;
+    // An item asks for its label + 68, the window adds its two 14 px borders, the card lies 10 px inside.
+    return widest + 68 + 2 * 14 - 2 * 10;
 }
 
 void runMainMenuChoice (int id, const MainMenuActions& actions, juce::Component::SafePointer<juce::Component> alive)

@@ -43,7 +43,7 @@ juce::String manualAddress();
     size" and "Theme" submenus, a separator, "User manual" and "About". */
 juce::PopupMenu buildMainMenu (const MainMenuState& state);
 
-/** The estimated width of the menu: its widest top-level label in the popup font, plus 48. */
+/** The width of the menu's card: its widest top-level label in the popup font, plus 76. */
 int mainMenuWidth();
 
 /** Runs the action of a chosen id; 0 (dismissed) and unknown ids do nothing. A theme is posted as a

@@ -20,6 +20,8 @@ ParamSlider::ParamSlider (juce::AudioProcessorValueTreeState& tree, const juce::
     slider.getProperties().set (property::bipolar, bipolar);
 }
 
+ParamSlider::~ParamSlider() { slider.endDrag(); }
+
 void ParamSlider::setActive (bool isActive)
 {
     slider.getProperties().set (property::inactive, ! isActive);

@@ -14,6 +14,7 @@ class ParamSlider : public juce::Component
 public:
     ParamSlider (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, const juce::String& name,
                  juce::Colour colour, bool bipolar, const juce::String& leftText, const juce::String& rightText);
+    ~ParamSlider() override;
 
     /** Draws the value marks and the revealed value in their inactive colours while false. */
     void setActive (bool active);

@@ -54,4 +54,22 @@ void showPopupMenu (juce::PopupMenu& menu, juce::PopupMenu::Options options,
         menu.showMenuAsync (placed);
 }
 
+void dismissMenusDrawnWith (const juce::LookAndFeel& lookAndFeel)
+{
+    juce::Array<juce::Component*> windows;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); property::isSet (*c, property::menuWindowMark) && &c->getLookAndFeel() == &lookAndFeel)
+            windows.add (c);
+
+    // The framework's own dismissal closes every menu of the process, other editors' too. The modal
+    // state of a menu's top window ends here; the framework then deletes it with its submenus.
+    for (auto* w : windows)
+    {
+        w->setLookAndFeel (nullptr);
+        w->setVisible (false);
+        w->exitModalState (0);
+    }
+}
+
 } // namespace quorvel::ui

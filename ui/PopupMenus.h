@@ -19,4 +19,8 @@ void showPopupMenu (juce::PopupMenu& menu, juce::PopupMenu::Options options,
     4 px below it. Options without a target, or without a host when not topLevel, stay unchanged. */
 juce::PopupMenu::Options placePopupMenu (const juce::PopupMenu::Options& options, bool topLevel);
 
+/** Closes the popup-menu windows of their own that draw with lookAndFeel (a menu and its open
+    submenus), each reporting 0, and leaves every other menu of the process open. */
+void dismissMenusDrawnWith (const juce::LookAndFeel& lookAndFeel);
+
 } // namespace quorvel::ui

@@ -10,6 +10,7 @@
 #include "ui/Fonts.h"
 #include "ui/MainMenu.h"
 #include "ui/Palette.h"
+#include "ui/PopupMenus.h"
 #include "ui/PreferenceSave.h"
 #include "ui/ProductTitle.h"
 #include "ui/RackPanels.h"
@@ -29,16 +30,6 @@ juce::Array<QuorvelEditor*>& openEditors()
 {
     static juce::Array<QuorvelEditor*> editors;
     return editors;
-}
-
-/** True when a window of its own (a popup menu) draws with lookAndFeel, besides the editor's. */
-bool hasWindowDrawnWith (const juce::LookAndFeel& lookAndFeel, const juce::Component& editor)
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = desktop.getNumComponents(); --i >= 0;)
-        if (auto* c = desktop.getComponent (i); c != editor.getTopLevelComponent() && &c->getLookAndFeel() == &lookAndFeel)
-            return true;
-    return false;
 }
 
 void makeDefaultLookAndFeel (juce::LookAndFeel* lookAndFeel)
@@ -183,11 +174,11 @@ QuorvelEditor::QuorvelEditor (QuorvelProcessor& p)
 QuorvelEditor::~QuorvelEditor()
 {
     stopTimer();
+    intensitySlider.endDrag();
     processor.getModuleTap().source.exchange (-1);
     processor.getEqTap().source.exchange (-1);
     // A menu still open would draw with a look and feel that goes with this editor.
-    if (hasWindowDrawnWith (lookAndFeel, *this))
-        juce::PopupMenu::dismissAllActiveMenus();
+    dismissMenusDrawnWith (lookAndFeel);
     openEditors().removeFirstMatchingValue (this);
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
         makeDefaultLookAndFeel (openEditors().isEmpty() ? nullptr : &openEditors().getLast()->lookAndFeel);

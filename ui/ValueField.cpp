@@ -18,6 +18,8 @@ ValueField::ValueField (juce::AudioProcessorValueTreeState& tree, const juce::St
     slider.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
 }
 
+ValueField::~ValueField() { slider.endDrag(); }
+
 void ValueField::resized()
 {
     slider.setBounds (getLocalBounds());

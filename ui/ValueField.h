@@ -13,6 +13,7 @@ class ValueField : public juce::Component
 public:
     ValueField (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, const juce::String& name,
                 const juce::String& prefix, juce::Colour colour);
+    ~ValueField() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;

@@ -164,11 +164,8 @@ TEST (MainMenu, ThemeRunsFromALaterMessageAndNotAfterItsOwnerWent)
 
 juce::Component* desktopMenuWindow()
 {
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && property::isSet (*c, property::menuWindowMark))
-            return c;
-    return nullptr;
+    const auto windows = test::topLevelMenuWindows();
+    return windows.empty() ? nullptr : windows.front();
 }
 
 TEST (MainMenuWindow, OpensInAWindowOfItsOwnBelowTheButtonAndRunsTheChoice)
@@ -195,12 +192,7 @@ TEST (MainMenuWindow, OpensInAWindowOfItsOwnBelowTheButtonAndRunsTheChoice)
     EXPECT_GE (menuWindow->getScreenY(), buttonArea.getY());
     EXPECT_LT (menuWindow->getScreenX(), buttonArea.getRight() - mainMenuWidth() / 2);
 
-    juce::AccessibilityHandler* about = nullptr;
-    for (auto* item : menuWindow->getChildren())
-        if (auto* h = item->getAccessibilityHandler(); h != nullptr && h->getTitle() == "About")
-            about = h;
-    ASSERT_NE (about, nullptr);
-    about->getActions().invoke (juce::AccessibilityActionType::press);
+    ASSERT_TRUE (test::chooseEntryOf (menuWindow, "About"));
     EXPECT_TRUE (test::pumpUntil ([&] { return log.log.contains ("about"); }, 1000));
     EXPECT_TRUE (test::pumpUntil ([] { return desktopMenuWindow() == nullptr; }, 1000));
 

@@ -25,19 +25,31 @@ juce::Component* findMenuWindow (const juce::Component& root)
     return nullptr;
 }
 
-std::vector<MenuEntry> menuEntries (const juce::Component& root)
+std::vector<juce::Component*> topLevelMenuWindows()
+{
+    std::vector<juce::Component*> windows;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && property::isSet (*c, property::menuWindowMark))
+            windows.push_back (c);
+    return windows;
+}
+
+std::vector<MenuEntry> entriesOf (const juce::Component* menuWindow)
 {
     std::vector<MenuEntry> entries;
-    if (auto* w = findMenuWindow (root))
-        for (auto* item : w->getChildren())
+    if (menuWindow != nullptr)
+        for (auto* item : menuWindow->getChildren())
             if (auto* h = item->getAccessibilityHandler(); h != nullptr && h->getTitle().isNotEmpty())
                 entries.push_back ({ h->getTitle(), h->getCurrentState().isChecked(), h });
     return entries;
 }
 
-bool chooseMenuEntry (const juce::Component& root, const juce::String& text)
+std::vector<MenuEntry> menuEntries (const juce::Component& root) { return entriesOf (findMenuWindow (root)); }
+
+bool chooseEntryOf (const juce::Component* menuWindow, const juce::String& text)
 {
-    for (auto& e : menuEntries (root))
+    for (auto& e : entriesOf (menuWindow))
         if (e.text == text)
         {
             e.handler->getActions().invoke (juce::AccessibilityActionType::press);
@@ -46,6 +58,8 @@ bool chooseMenuEntry (const juce::Component& root, const juce::String& text)
         }
     return false;
 }
+
+bool chooseMenuEntry (const juce::Component& root, const juce::String& text) { return chooseEntryOf (findMenuWindow (root), text); }
 
 bool pumpUntil (const std::function<bool()>& done, int milliseconds)
 {

@@ -140,11 +140,20 @@ struct MenuEntry
 /** The first popup-menu window open inside root (a "popupHost"), or null. */
 juce::Component* findMenuWindow (const juce::Component& root);
 
-/** The entries of that menu window, in order. */
+/** The popup-menu windows open on the desktop as windows of their own, the first opened first. */
+std::vector<juce::Component*> topLevelMenuWindows();
+
+/** The entries of a menu window, in order; none for null. */
+std::vector<MenuEntry> entriesOf (const juce::Component* menuWindow);
+
+/** The entries of the menu window inside root, in order. */
 std::vector<MenuEntry> menuEntries (const juce::Component& root);
 
-/** Presses the entry of that menu window with the given text, as a screen reader would; false when
-    there is none. */
+/** Presses the entry of a menu window with the given text, as a screen reader would; false when
+    there is none. A submenu's entry opens the submenu. */
+bool chooseEntryOf (const juce::Component* menuWindow, const juce::String& text);
+
+/** chooseEntryOf the menu window inside root. */
 bool chooseMenuEntry (const juce::Component& root, const juce::String& text);
 
 /** Delivers messages until done holds or the time is up; done's last answer. */
