@@ -44,6 +44,8 @@ void showOffScreen (juce::Component& window)
 
 TEST (HostedEditor, OpensAtTheStoredSizeAndTheNextStateHoldsTheSizeItOpenedAt)
 {
+    // Where every test process shares the settings (Windows), another test may have left it open.
+    writeUserSetting ("ioOpen", false);
     struct Case
     {
         const char* name;
@@ -95,6 +97,7 @@ TEST (HostedEditor, OpensWiderByThePanelWhileTheSettingsKeepItOpen)
 
 TEST (HostedEditor, OpenedAndClosedRepeatedlyAlsoInAWindowWhileAudioAndAutomationRun)
 {
+    writeUserSetting ("ioOpen", false);
     HostedPlugin plugin (48000.0, 256);
     for (int i = 0; i < 10; ++i)
     {

@@ -126,8 +126,14 @@ TEST (StatusLineWindow, FailedHintSettingSaveReportsThePathAndKeepsTheNewState)
     const auto file = getUserSettingsFile();
     if (file == juce::File())
         GTEST_SKIP() << "no application-data folder";
-    // A folder where the file should be: every save fails.
+    // A folder where the file should be: every save fails. Where the settings folder is shared by
+    // every test process (Windows), the folder must not outlive the test.
     file.deleteFile();
+    const struct Removal
+    {
+        juce::File folder;
+        ~Removal() { folder.deleteRecursively(); }
+    } removal { file };
     ASSERT_TRUE (file.createDirectory());
     w.status->setShowHints (false);
     EXPECT_FALSE (w.status->hintsShown());
