@@ -72,11 +72,6 @@ QuorvelEditor::QuorvelEditor (QuorvelProcessor& p)
     const auto settings = quorvel::openUserSettings();
     selectTheme (settings->getValue ("theme", "Graphite") == themeName (1) ? 1 : 0);
     lookAndFeel.applyPalette();
-    for (auto* b : { &menuButton, &ioButton, static_cast<IconButton*> (&bypassButton) })
-    {
-        b->onColour = palette().textPrimary;
-        b->repaint();
-    }
 
     buildPanels();
 
@@ -87,7 +82,7 @@ QuorvelEditor::QuorvelEditor (QuorvelProcessor& p)
 
     intensityAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, ids::intensity, intensitySlider);
     configureSlider (tree, ids::intensity, intensitySlider, "Intensity", palette().textSecondary);
-    intensitySlider.setColour (juce::Slider::trackColourId, palette().textSecondary);
+    applyHeaderColours();
     intensitySlider.onValueChange = [this]
     {
         intensityLabel.refresh();
@@ -264,15 +259,20 @@ void QuorvelEditor::applyTheme (int theme)
     savePreference ("theme", themeName (currentTheme()), juce::String());
 }
 
-void QuorvelEditor::followTheme()
+void QuorvelEditor::applyHeaderColours()
 {
-    lookAndFeel.applyPalette();
     for (auto* b : { &menuButton, &ioButton, static_cast<IconButton*> (&bypassButton) })
     {
         b->onColour = palette().textPrimary;
         b->repaint();
     }
     intensitySlider.setColour (juce::Slider::trackColourId, palette().textSecondary);
+}
+
+void QuorvelEditor::followTheme()
+{
+    lookAndFeel.applyPalette();
+    applyHeaderColours();
     buildPanels();
     sendLookAndFeelChange();
     layoutHeader();

@@ -79,6 +79,8 @@ private:
     void buildPanels();
     /** Rebuilds for the process-wide theme that another editor selected. */
     void followTheme();
+    /** The header buttons' on-colour and the intensity bar's track, from the palette. */
+    void applyHeaderColours();
     void layoutHeader();
     void paintHeader (juce::Graphics&);
     void syncBypass();
