@@ -28,7 +28,10 @@ void later (FilterGraph& graph, std::function<void (FilterGraph&)> action)
 }
 } // namespace
 
-BandPanel::GlyphButton::GlyphButton (int k) : juce::Button (glyphNames[juce::jlimit (0, 2, k)]), kind (k) {}
+BandPanel::GlyphButton::GlyphButton (int k) : juce::Button (glyphNames[juce::jlimit (0, 2, k)]), kind (k)
+{
+    setMouseClickGrabsKeyboardFocus (false);
+}
 
 void BandPanel::GlyphButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
@@ -114,6 +117,12 @@ BandPanel::BandPanel (FilterGraph& owner, juce::AudioProcessorValueTreeState& tr
     deleteButton.setTooltip ("Deletes the band.");
     deleteButton.onClick = [this] { graph.removePoint (index); };
     addAndMakeVisible (deleteButton);
+
+    // A click here would otherwise pass the keyboard up to the graph, whose keys move and delete bands.
+    setMouseClickGrabsKeyboardFocus (false);
+    for (juce::Component* c : { (juce::Component*) typePicker.get(), (juce::Component*) slopeSelector.get(),
+                                (juce::Component*) freqField.get(), (juce::Component*) gainField.get(), (juce::Component*) qField.get() })
+        c->setMouseClickGrabsKeyboardFocus (false);
 
     bypassAttachment->sendInitialUpdate();
     typeAttachment->sendInitialUpdate();
