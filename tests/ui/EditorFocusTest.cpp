@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <typeinfo>
+
 namespace quorvel::ui
 {
 namespace

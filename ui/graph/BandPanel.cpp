@@ -120,8 +120,8 @@ BandPanel::BandPanel (FilterGraph& owner, juce::AudioProcessorValueTreeState& tr
 
     // A click here would otherwise pass the keyboard up to the graph, whose keys move and delete bands.
     setMouseClickGrabsKeyboardFocus (false);
-    for (juce::Component* c : { (juce::Component*) typePicker.get(), (juce::Component*) slopeSelector.get(),
-                                (juce::Component*) freqField.get(), (juce::Component*) gainField.get(), (juce::Component*) qField.get() })
+    for (auto* c : std::initializer_list<juce::Component*> { typePicker.get(), slopeSelector.get(), freqField.get(),
+                                                             gainField.get(), qField.get() })
         c->setMouseClickGrabsKeyboardFocus (false);
 
     bypassAttachment->sendInitialUpdate();
