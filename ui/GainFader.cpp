@@ -190,6 +190,10 @@ void GainFader::mouseDoubleClick (const juce::MouseEvent&)
 
 void GainFader::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
+    // A drag holds the gesture: a wheel gesture inside it would end the host's touch early, and the
+    // drag's next step would overwrite the value anyway.
+    if (dragging)
+        return;
     // A sideways movement asks for no change; rounding the value alone would still write one.
     if (wheel.deltaY != 0.0f)
         setShownDb (wheelTargetDb (getShownDb(), wheel.deltaY), false);

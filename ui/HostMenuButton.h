@@ -14,7 +14,11 @@ class HostMenuButton : public T
 {
 public:
     template <typename... Args>
-    explicit HostMenuButton (Args&&... args) : T (std::forward<Args> (args)...) {}
+    explicit HostMenuButton (Args&&... args) : T (std::forward<Args> (args)...)
+    {
+        // Tab reaches the button; a click must not leave Return and Space on it.
+        T::setMouseClickGrabsKeyboardFocus (false);
+    }
 
     /** The ID of the parameter that the button stands for; empty until the owner sets it. */
     juce::String parameterId;

@@ -30,6 +30,8 @@ IconButton::IconButton (const juce::String& name, int iconIdIn, juce::Colour onC
     : juce::Button (name), iconId (iconIdIn), onColour (onColourIn), hover (*this, 0.12)
 {
     setClickingTogglesState (true);
+    // Tab reaches a button; a click must not leave Return and Space on it.
+    setMouseClickGrabsKeyboardFocus (false);
 }
 
 IconButton::~IconButton() = default;

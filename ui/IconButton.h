@@ -54,7 +54,7 @@ class TextLink : public juce::Button
 {
 public:
     /** The link's text starts as its name. */
-    explicit TextLink (const juce::String& name) : juce::Button (name) {}
+    explicit TextLink (const juce::String& name) : juce::Button (name) { setMouseClickGrabsKeyboardFocus (false); }
 
 protected:
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;

@@ -17,6 +17,7 @@ ModulePill::ModulePill (const juce::String& name, juce::Colour colourIn)
 {
     setButtonText (name);
     setClickingTogglesState (true);
+    setMouseClickGrabsKeyboardFocus (false);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
 

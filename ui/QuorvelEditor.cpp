@@ -356,6 +356,17 @@ void QuorvelEditor::mouseDown (const juce::MouseEvent&)
     grabKeyboardFocus();
 }
 
+std::unique_ptr<juce::ComponentTraverser> QuorvelEditor::createKeyboardFocusTraverser()
+{
+    // The framework hands a click's focus to the first focusable child of the clicked part or of an
+    // ancestor; a caption or a background would so give Up, Home and Return to a slider or a button.
+    struct NoDefaultTraverser : juce::KeyboardFocusTraverser
+    {
+        juce::Component* getDefaultComponent (juce::Component*) override { return nullptr; }
+    };
+    return std::make_unique<NoDefaultTraverser>();
+}
+
 bool QuorvelEditor::keyPressed (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();

@@ -64,6 +64,9 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     bool keyPressed (const juce::KeyPress&) override;
+    /** Tab's order as the framework's; a click on a part that takes no keyboard focus passes it up to
+        the editor, never down or across to a control beside it. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
 private:
     /** Paints the background, header and status line, and lays out every child in design pixels. */

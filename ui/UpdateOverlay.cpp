@@ -80,7 +80,10 @@ UpdateOverlay::UpdateOverlay()
 {
     setAlwaysOnTop (true);
     for (auto* b : { &laterButton, &skipButton, &downloadButton })
+    {
+        b->setMouseClickGrabsKeyboardFocus (false);
         addAndMakeVisible (*b);
+    }
     addChildComponent (notesLink);
     notesLink.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     downloadButton.getProperties().set (property::primary, true);

@@ -22,8 +22,11 @@ ValueLabel::ValueLabel (juce::Slider& s, juce::Colour accent, bool keep) : slide
             editor->setJustification (getJustificationType());
             editor->setIndents (4, 0);
             editor->setBorder ({});
-            editor->setText (slider.getTextFromValue (slider.getValue()), false);
+            openedText = slider.getTextFromValue (slider.getValue());
+            typed = false;
+            editor->setText (openedText, false);
             editor->selectAll();
+            editor->onTextChange = [this] { typed = true; };
         }
     };
 
@@ -38,14 +41,22 @@ void ValueLabel::commit (const juce::String& text)
 
 void ValueLabel::textEditorReturnKeyPressed (juce::TextEditor& editor)
 {
+    // The opening text is rounded: committing it untouched would move the value to the shown step.
+    // The text's own change notice comes later than a fast key or click, hence the comparison too.
+    const auto text = editor.getText();
+    if (! typed && text == openedText)
+    {
+        juce::Label::textEditorEscapeKeyPressed (editor);
+        return;
+    }
+
     // The framework reports only a text that differs from the label's own, but the shown text may
     // stand for a value between two shown steps (after a drag): typing it again must still set it.
-    const auto typed = editor.getText();
-    const bool unchanged = typed == getText();
+    const bool unchanged = text == getText();
     const juce::Component::SafePointer<ValueLabel> self (this);
     juce::Label::textEditorReturnKeyPressed (editor);
     if (unchanged && self != nullptr)
-        commit (typed);
+        commit (text);
 }
 
 void ValueLabel::refresh()

@@ -18,7 +18,8 @@ public:
     void refresh();
 
 protected:
-    /** Every commit of the editor, by Return or by a loss of focus, ends here. */
+    /** Every close that keeps the text, by Return, a click away or a loss of focus, ends here; an
+        editor the user typed nothing into closes as Escape does. */
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
 
 private:
@@ -26,6 +27,9 @@ private:
 
     juce::Slider& slider;
     bool keepPercent;
+    // The text the editor opened on, and whether the user has edited it since.
+    juce::String openedText;
+    bool typed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValueLabel)
 };

@@ -51,6 +51,61 @@ struct ControlWindow
 
 using KnobWindow = ControlWindow<Knob>;
 
+/** Types text into the focused editor, key by key, as the user does. */
+void typeKeys (test::RealWindow& window, const juce::String& text)
+{
+    for (const auto c : text)
+        window.key (juce::KeyPress ((int) c, {}, c));
+}
+
+/** The ways an open value editor closes and keeps what was typed. */
+enum class Closing { returnKey, clickAway, focusLoss };
+
+void closeEditor (test::RealWindow& window, Closing closing, juce::Point<float> away)
+{
+    if (closing == Closing::returnKey)
+        window.key (juce::KeyPress (juce::KeyPress::returnKey));
+    else if (closing == Closing::clickAway)
+        window.click (away);
+    else
+        window.peer().handleFocusLoss();
+    test::RealWindow::pump (20);
+}
+
+/** Opens the control's value editor by a double-click and closes it each way, first untouched, then
+    after typing: only the typed text is committed, as one gesture. */
+template <typename Control>
+void checkValueEditorClosings (ControlWindow<Control>& w, const juce::String& parameterId, float shown,
+                               const juce::String& typed, float typedValue)
+{
+    const auto dial = w.at ((float) w.control.getWidth() / 2.0f, (float) w.control.slider.getBounds().getCentreY());
+    const auto away = w.at (-8.0f, -8.0f);
+    for (const auto closing : { Closing::returnKey, Closing::clickAway, Closing::focusLoss })
+    {
+        SCOPED_TRACE ((int) closing);
+        w.processor.setValue (parameterId, shown);
+        const auto labelText = w.control.label.getText();
+        w.window->doubleClick (dial);
+        ASSERT_TRUE (w.control.label.isBeingEdited());
+        // The double-click's own presses open and close a drag's gesture.
+        w.processor.log.clear();
+        closeEditor (*w.window, closing, away);
+        EXPECT_FALSE (w.control.label.isBeingEdited());
+        EXPECT_FLOAT_EQ (w.processor.value (parameterId), shown) << "untouched";
+        EXPECT_EQ (w.processor.log.sequence(), "") << "untouched";
+        EXPECT_EQ (w.control.label.getText(), labelText);
+
+        w.window->doubleClick (dial);
+        ASSERT_TRUE (w.control.label.isBeingEdited());
+        w.processor.log.clear();
+        typeKeys (*w.window, typed);
+        closeEditor (*w.window, closing, away);
+        EXPECT_FALSE (w.control.label.isBeingEdited());
+        EXPECT_FLOAT_EQ (w.processor.value (parameterId), typedValue) << "typed";
+        EXPECT_EQ (w.processor.log.sequence(), "begin value end") << "typed";
+    }
+}
+
 TEST (Knob, DragOf250PxUpAndRightCoversTheWholeRange)
 {
     KnobWindow w (100, 120, "gain", "Gain", juce::Colours::orange);
@@ -131,10 +186,31 @@ TEST (Knob, TypingTheShownTextAgainCommitsIt)
     w.window->doubleClick (w.at (50, 52));
     auto* editor = w.control.label.getCurrentTextEditor();
     ASSERT_NE (editor, nullptr);
-    editor->setText ("50 %", true);
+    typeKeys (*w.window, "50 %");
+    EXPECT_EQ (editor->getText(), "50 %");
     w.window->key (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_FLOAT_EQ (w.processor.value ("amount"), 50.0f);
     EXPECT_EQ (w.control.label.getText(), "50 %");
+}
+
+TEST (Knob, ClosingAnUntouchedValueEditorCommitsNothing)
+{
+    {
+        SCOPED_TRACE ("-14.31 dB, shown as -14.3 dB");
+        KnobWindow w (100, 120, "gain", "Gain", juce::Colours::orange);
+        checkValueEditorClosings (w, "gain", -14.31f, "-6.5", -6.5f);
+    }
+    {
+        SCOPED_TRACE ("87.4 %, shown as 87 %");
+        KnobWindow w (100, 120, "amount", "Amount", juce::Colours::orange);
+        checkValueEditorClosings (w, "amount", 87.4f, "40", 40.0f);
+    }
+}
+
+TEST (ValueField, ClosingAnUntouchedValueEditorCommitsNothing)
+{
+    ControlWindow<ValueField> w (60, 22, "gain", "Gain", "G ", juce::Colours::grey);
+    checkValueEditorClosings (w, "gain", -14.31f, "3", 3.0f);
 }
 
 TEST (Knob, RightClickOpensTheHostMenuOrElseTheValueEditor)

@@ -98,6 +98,78 @@ TEST (FilterGraphWindow, DraggingALowCutHandleSetsItsQWithinItsRangeAndSidewaysK
     EXPECT_GT (w.value ("in", 0, "Freq"), 150.0f);
 }
 
+TEST (FilterGraphWindow, AMoveThatHasLeftItsRowWritesTheLevelOfItsOffsetBackToTheStartIncluded)
+{
+    GraphWindow w;
+    const GraphGeometry g (graphW, graphH, w.in->view);
+    const float dbPerPx = (g.topDb - g.bottomDb) / g.plot.getHeight();
+    const float octavesPerPx = g.octaveSpan() / g.plot.getWidth();
+    const auto none = juce::ModifierKeys();
+    const auto shift = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+    const auto alt = juce::ModifierKeys (juce::ModifierKeys::altModifier);
+    const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+
+    // Bell bands start at 1 kHz / +6 dB, cut bands at 100 Hz / Q 1 (their handle on the 0 dB row).
+    struct Case
+    {
+        const char* name;
+        int type;
+        float startQ;
+        juce::ModifierKeys keys;
+        std::vector<juce::Point<float>> path; // pointer offsets from the press, in pixels
+        float freq, gainOrQ;
+        bool writesLevel;
+    } cases[] = {
+        { "up 20 and back", bell, 1.0f, none, { { 0, -20 }, { 0, 0 } }, 1000.0f, 6.0f, true },
+        { "up 20, back and 10 past", bell, 1.0f, none, { { 0, -20 }, { 0, 10 } }, 1000.0f, 6.0f - 10.0f * dbPerPx, true },
+        { "Shift, up 30 and back", bell, 1.0f, shift, { { 0, -30 }, { 0, 0 } }, 1000.0f, 6.0f, true },
+        { "Shift, up 30 and 12 past", bell, 1.0f, shift, { { 0, -30 }, { 0, 12 } }, 1000.0f, 6.0f - 2.0f * dbPerPx, true },
+        { "Alt, up 20, then sideways wins", bell, 1.0f, alt, { { 0, -20 }, { 30, -20 } },
+          1000.0f * std::exp2 (30.0f * octavesPerPx), 6.0f, true },
+        { "Alt, sideways 30, then up 40 wins", bell, 1.0f, alt, { { 30, 0 }, { 30, -40 } }, 1000.0f, 6.0f + 40.0f * dbPerPx, true },
+        { "Ctrl, up 20 and right 30", bell, 1.0f, ctrl, { { 0, -20 }, { 30, -20 } },
+          1000.0f * std::exp2 (30.0f * octavesPerPx), 6.0f, false },
+        { "cut, up 20 and back", lowCut, 1.0f, none, { { 0, -20 }, { 0, 0 } }, 100.0f, 1.0f, true },
+        { "cut, up 20, back and 10 past", lowCut, 1.0f, none, { { 0, -20 }, { 0, 10 } }, 100.0f,
+          std::pow (10.0f, -10.0f * dbPerPx / 20.0f), true },
+        { "cut, Shift, up 30 and back", lowCut, 1.0f, shift, { { 0, -30 }, { 0, 0 } }, 100.0f, 1.0f, true },
+        { "cut, Alt, up 20, then sideways wins", lowCut, 1.0f, alt, { { 0, -20 }, { 30, -20 } },
+          100.0f * std::exp2 (30.0f * octavesPerPx), 1.0f, true },
+        { "cut, Ctrl, up 20 keeps a Q set in the panel", lowCut, 12.0f, ctrl, { { 0, -20 }, { 0, -40 } }, 100.0f, 12.0f, false },
+        { "cut, sideways only keeps a Q set in the panel", lowCut, 0.5f, none, { { 40, 0 }, { 20, 0 } },
+          100.0f * std::exp2 (20.0f * octavesPerPx), 0.5f, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const bool cut = c.type == lowCut;
+        w.in->deselectAll();
+        w.setBand ("in", 0, c.type, cut ? 100.0f : 1000.0f, cut ? 0.0f : 6.0f, c.startQ);
+        const auto from = w.in->handlePosition (0);
+        w.window->holdKeys (c.keys);
+        w.window->press (from);
+        // In 2 px steps, so that the pointer passes every row on the way.
+        auto at = from;
+        for (const auto offset : c.path)
+        {
+            const auto to = from + offset;
+            const int steps = juce::jmax (1, juce::roundToInt (at.getDistanceFrom (to) / 2.0f));
+            for (int i = 1; i <= steps; ++i)
+                w.window->moveTo (at + (to - at) * ((float) i / (float) steps));
+            at = to;
+        }
+        w.window->release (at);
+        w.window->holdKeys ({});
+
+        EXPECT_NEAR (w.value ("in", 0, "Freq"), c.freq, c.freq * 0.002f);
+        EXPECT_NEAR (w.value ("in", 0, cut ? "Q" : "Gain"), c.gainOrQ, 0.01f);
+        const auto written = w.ids (test::HostLog::value);
+        const auto level = makeBandParamId ("in", 0, cut ? "Q" : "Gain");
+        EXPECT_EQ (written.contains (level), c.writesLevel) << written.joinIntoString (" ").toStdString();
+        EXPECT_FALSE (written.contains (makeBandParamId ("in", 0, cut ? "Gain" : "Q")));
+    }
+}
+
 TEST (FilterGraphWindow, ArrowKeysMoveTheSelectedBandByTheirStepsOneGesturePerParameter)
 {
     GraphWindow w;

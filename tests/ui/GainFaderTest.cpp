@@ -204,6 +204,34 @@ TEST (GainFader, WheelStepsSixDbPerUnitAsOneGesture)
     EXPECT_EQ (w.processor.log.sequence(), "");
 }
 
+TEST (GainFader, TheWheelDuringADragOpensNoGestureOfItsOwnAndLeavesTheValueToTheDrag)
+{
+    FaderWindow w;
+    w.processor.setValue ("gain", 0.0f);
+    w.processor.log.clear();
+    const auto from = w.thumb();
+
+    w.window.press (from);
+    w.window.moveTo (from.translated (0.0f, 20.0f));
+    w.window.wheel (from.translated (0.0f, 20.0f), test::wheelBy (1.0f));
+    w.window.moveTo (from.translated (0.0f, 36.0f));
+    w.window.wheel (from.translated (0.0f, 36.0f), test::wheelBy (-1.0f));
+    w.window.release (from.translated (0.0f, 36.0f));
+
+    const auto sequence = w.processor.log.sequence();
+    EXPECT_TRUE (sequence.startsWith ("begin value")) << sequence;
+    EXPECT_TRUE (sequence.endsWith ("value end")) << sequence;
+    EXPECT_EQ (sequence.indexOf ("begin"), sequence.lastIndexOf ("begin")) << sequence;
+    EXPECT_EQ (sequence.indexOf ("end"), sequence.lastIndexOf ("end")) << sequence;
+    // 36 px of the 146 px travel down, over the 48 dB range, to the parameter's 0.01 dB step.
+    EXPECT_NEAR (w.processor.value ("gain"), -36.0f / 146.0f * 48.0f, 0.006f);
+
+    // Once the drag is over the wheel steps again.
+    w.processor.log.clear();
+    w.window.wheel (w.thumb(), test::wheelBy (0.25f));
+    EXPECT_EQ (w.processor.log.sequence(), "begin value end");
+}
+
 TEST (GainFader, GoingAwayInTheMiddleOfADragClosesTheGesture)
 {
     TestProcessor processor;

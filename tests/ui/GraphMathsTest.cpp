@@ -132,7 +132,7 @@ TEST (BandEditMaths, ATravelAcrossThePlotMovesByTheAxesSpans)
     EXPECT_GT (upwards.db, 0.0f);
 }
 
-TEST (BandEditMaths, AMoveWritesQOnlyWhenItHasAVerticalPart)
+TEST (BandEditMaths, AMoveWritesTheLevelOnceItHasMovedVerticallyBackToItsRowIncluded)
 {
     struct Case
     {
@@ -140,23 +140,26 @@ TEST (BandEditMaths, AMoveWritesQOnlyWhenItHasAVerticalPart)
         DragStart start;
         bool cut;
         DragAmount amount;
-        bool frequencyOnly;
+        bool frequencyOnly, levelMoved;
         float freq;
         std::optional<float> gain, q;
     } cases[] = {
-        { "cut far up", { 100.0f, 0.0f, 1.0f }, true, { 0.0f, 40.0f }, false, 100.0f, {}, 7.943f },
-        { "cut far down", { 100.0f, 0.0f, 1.0f }, true, { 0.0f, -40.0f }, false, 100.0f, {}, 0.708f },
-        { "cut sideways keeps Q 0.5", { 100.0f, -6.02f, 0.5f }, true, { 1.0f, 0.0f }, false, 200.0f, {}, {} },
-        { "cut sideways keeps Q 12", { 100.0f, 21.58f, 12.0f }, true, { -1.0f, 0.0f }, false, 50.0f, {}, {} },
-        { "bell up", { 1000.0f, 3.0f, 1.0f }, false, { 0.0f, 2.5f }, false, 1000.0f, 5.5f, {} },
-        { "bell clamped", { 1000.0f, 3.0f, 1.0f }, false, { 0.0f, 40.0f }, false, 1000.0f, 18.0f, {} },
-        { "frequency only", { 1000.0f, 3.0f, 1.0f }, false, { 1.0f, 5.0f }, true, 2000.0f, {}, {} },
-        { "frequency clamped", { 1000.0f, 3.0f, 1.0f }, false, { 20.0f, 0.0f }, false, 20000.0f, {}, {} },
+        { "cut far up", { 100.0f, 0.0f, 1.0f }, true, { 0.0f, 40.0f }, false, true, 100.0f, {}, 7.943f },
+        { "cut far down", { 100.0f, 0.0f, 1.0f }, true, { 0.0f, -40.0f }, false, true, 100.0f, {}, 0.708f },
+        { "cut sideways keeps Q 0.5", { 100.0f, -6.02f, 0.5f }, true, { 1.0f, 0.0f }, false, false, 200.0f, {}, {} },
+        { "cut sideways keeps Q 12", { 100.0f, 21.58f, 12.0f }, true, { -1.0f, 0.0f }, false, false, 50.0f, {}, {} },
+        { "cut back to its row", { 100.0f, 6.0f, 1.995f }, true, { 0.5f, 0.0f }, false, true, 141.42f, {}, 1.995f },
+        { "bell up", { 1000.0f, 3.0f, 1.0f }, false, { 0.0f, 2.5f }, false, true, 1000.0f, 5.5f, {} },
+        { "bell clamped", { 1000.0f, 3.0f, 1.0f }, false, { 0.0f, 40.0f }, false, true, 1000.0f, 18.0f, {} },
+        { "bell back to its row", { 1000.0f, 6.0f, 1.0f }, false, { 0.0f, 0.0f }, false, true, 1000.0f, 6.0f, {} },
+        { "bell sideways, never moved up or down", { 1000.0f, 6.0f, 1.0f }, false, { 1.0f, 0.0f }, false, false, 2000.0f, {}, {} },
+        { "frequency only", { 1000.0f, 3.0f, 1.0f }, false, { 1.0f, 5.0f }, true, true, 2000.0f, {}, {} },
+        { "frequency clamped", { 1000.0f, 3.0f, 1.0f }, false, { 20.0f, 0.0f }, false, false, 20000.0f, {}, {} },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto v = draggedValues (c.start, c.cut, c.amount, c.frequencyOnly);
+        const auto v = draggedValues (c.start, c.cut, c.amount, c.frequencyOnly, c.levelMoved);
         EXPECT_NEAR (v.freq, c.freq, c.freq * 1.0e-5f);
         ASSERT_EQ (v.gainDb.has_value(), c.gain.has_value());
         if (c.gain)

@@ -46,11 +46,11 @@ DragAmount dragAmount (juce::Point<float> travel, const GraphGeometry& geometry,
     return amount;
 }
 
-DraggedValues draggedValues (const DragStart& start, bool cut, DragAmount amount, bool frequencyOnly) noexcept
+DraggedValues draggedValues (const DragStart& start, bool cut, DragAmount amount, bool frequencyOnly, bool levelMoved) noexcept
 {
     DraggedValues v;
     v.freq = juce::jlimit (20.0f, 20000.0f, start.freq * std::exp2 (amount.octaves));
-    if (frequencyOnly || amount.db == 0.0f)
+    if (frequencyOnly || ! levelMoved)
         return v;
 
     if (cut)

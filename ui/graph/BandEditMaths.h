@@ -40,8 +40,7 @@ struct DragStart
     float q = 1.0f;
 };
 
-/** What a move writes: the frequency always; a non-cut band's gain and a cut band's Q only when the
-    move has a vertical part and is not frequencyOnly, so a sideways move keeps any Q. */
+/** What a step of a move writes. */
 struct DraggedValues
 {
     float freq = 1000.0f;
@@ -49,7 +48,11 @@ struct DraggedValues
     std::optional<float> q;
 };
 
-DraggedValues draggedValues (const DragStart& start, bool cut, DragAmount amount, bool frequencyOnly) noexcept;
+/** The frequency always; a non-cut band's gain and a cut band's Q once levelMoved (the gesture has
+    had a vertical part, this step included) and unless frequencyOnly, at the value the current
+    offset gives, 0 included: a move back to its starting row restores the level, while a gesture
+    that only ever went sideways keeps a Q set elsewhere. */
+DraggedValues draggedValues (const DragStart& start, bool cut, DragAmount amount, bool frequencyOnly, bool levelMoved) noexcept;
 
 /** The selected band a Shift-click on band b extends from: the selected band nearest to b by index,
     b itself only when nothing else is selected, the lower at equal distance; -1 when none is. */

@@ -28,7 +28,10 @@ void later (FilterGraph& graph, std::function<void (FilterGraph&)> action)
 }
 } // namespace
 
-BandPanel::GlyphButton::GlyphButton (int k) : juce::Button (glyphNames[juce::jlimit (0, 2, k)]), kind (k) {}
+BandPanel::GlyphButton::GlyphButton (int k) : juce::Button (glyphNames[juce::jlimit (0, 2, k)]), kind (k)
+{
+    setMouseClickGrabsKeyboardFocus (false);
+}
 
 void BandPanel::GlyphButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
@@ -114,6 +117,12 @@ BandPanel::BandPanel (FilterGraph& owner, juce::AudioProcessorValueTreeState& tr
     deleteButton.setTooltip ("Deletes the band.");
     deleteButton.onClick = [this] { graph.removePoint (index); };
     addAndMakeVisible (deleteButton);
+
+    // A click here would otherwise pass the keyboard up to the graph, whose keys move and delete bands.
+    setMouseClickGrabsKeyboardFocus (false);
+    for (auto* c : std::initializer_list<juce::Component*> { typePicker.get(), slopeSelector.get(), freqField.get(),
+                                                             gainField.get(), qField.get() })
+        c->setMouseClickGrabsKeyboardFocus (false);
 
     bypassAttachment->sendInitialUpdate();
     typeAttachment->sendInitialUpdate();

@@ -183,6 +183,8 @@ private:
     // The bands whose Freq, Gain and Q gestures a move holds open; they are the ones ended.
     BandSet gestureBands;
     std::array<DragStart, 5> dragStart;
+    // Whether the move under way has had a vertical part: from then on it writes the level.
+    bool moveLeftItsRow = false;
     DragMode dragMode = DragMode::none;
     juce::ModifierKeys downMods;
     int pressedBand = -1;

@@ -195,6 +195,7 @@ bool FilterGraph::isNearCurve (juce::Point<float> p)
 void FilterGraph::beginDragGestures()
 {
     endDragGestures();
+    moveLeftItsRow = false;
     for (int b = 0; b < 5; ++b)
     {
         if (! selection[(size_t) b])
@@ -213,11 +214,13 @@ void FilterGraph::dragSelection (float octaves, float db, bool frequencyOnly)
 {
     // Only bands whose gestures are open are written, so every value lands inside a gesture.
     const auto moving = selection & gestureBands & activeBands();
+    moveLeftItsRow = moveLeftItsRow || (db != 0.0f && ! frequencyOnly);
     for (int b = 0; b < 5; ++b)
     {
         if (! moving[(size_t) b])
             continue;
-        const auto v = draggedValues (dragStart[(size_t) b], isCutType (bandValues (b).type), { octaves, db }, frequencyOnly);
+        const auto v = draggedValues (dragStart[(size_t) b], isCutType (bandValues (b).type), { octaves, db }, frequencyOnly,
+                                      moveLeftItsRow);
         const auto& params = bands[(size_t) b];
         writeParamInGesture (params.freq, v.freq);
         if (v.gainDb)
