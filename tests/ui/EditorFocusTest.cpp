@@ -112,6 +112,7 @@ TEST (EditorFocus, NoClickHandsTheKeyboardToAControl)
         const char* name;
         std::function<void()> setUp;
         std::function<juce::Point<float>()> spot;
+        bool choosesTheGraph = false; // the graph takes the keyboard on a click: its keys edit its bands
     } cases[] = {
         { "Level knob", {}, [&] { return w.centreOf (levelKnob.slider); } },
         { "Level knob's caption", {}, [&] { return w.at (levelKnob, knobStrip); } },
@@ -140,14 +141,15 @@ TEST (EditorFocus, NoClickHandsTheKeyboardToAControl)
               auto& graph = eqInGraph (editor);
               const GraphGeometry g ((float) graph.getWidth(), (float) graph.getHeight(), graph.view);
               return w.at (graph, { g.xFor (1000.0f), g.yFor (6.0f) });
-          } },
+          },
+          true },
         { "band panel", {}, [&]
           {
               auto* panel = bandPanelOf (eqInGraph (editor));
               const auto spot = panel != nullptr ? bareSpotOf (w, *panel) : std::nullopt;
               return spot.value_or (juce::Point<float>());
           } },
-        { "graph's empty plot", {}, [&] { return w.at (eqInGraph (editor), { 300.0f, 60.0f }); } },
+        { "graph's empty plot", {}, [&] { return w.at (eqInGraph (editor), { 300.0f, 60.0f }); }, true },
         { "module pill's switch", [&] { editor.selectModule (noise); },
           [&] { return w.at (noiseColumn.pill, { noiseColumn.pill.getWidth() - 6.0f, noiseColumn.pill.getHeight() / 2.0f }); } },
         { "Delta button", {}, [&]
@@ -175,6 +177,11 @@ TEST (EditorFocus, NoClickHandsTheKeyboardToAControl)
         EditorWindow::pumpPastAPoll();
 
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        if (c.choosesTheGraph)
+        {
+            EXPECT_EQ (focused, &eqInGraph (editor));
+            continue;
+        }
         EXPECT_TRUE (focused == nullptr || focused == &editor)
             << "the keyboard went to " << (focused != nullptr ? typeid (*focused).name() : "");
 

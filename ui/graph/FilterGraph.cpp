@@ -38,10 +38,10 @@ FilterGraph::FilterGraph (juce::AudioProcessorValueTreeState& tree, const char* 
     legend.push_back ({ "Pre", palette().fieldText.withAlpha ((juce::uint8) 0x2E), true, {} });
     legend.push_back ({ "Post", palette().fieldText.withAlpha ((juce::uint8) 0x73), true, {} });
 
-    // Its keys move and delete bands: they reach it by Tab only, never after a click on a band.
+    // A click on the graph chooses it: its keys then move and delete its bands.
     setWantsKeyboardFocus (true);
     setOpaque (true);
-    setMouseClickGrabsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (true);
 
     drawButton.chipStyle = true;
     drawButton.onColour = colour;
