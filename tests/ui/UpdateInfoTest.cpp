@@ -1,3 +1,5 @@
+#include "HostileManifests.h"
+
 #include "ui/UpdateInfo.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +154,19 @@ TEST (UpdateInfo, NestingDeeperThanSixteenIsRefusedBeforeParsing)
     // A stack-deep bracket run, as a hostile reply of the read limit would be.
     EXPECT_FALSE (parseWeb (juce::String::repeatedString ("[", 16384)).isValid());
     EXPECT_FALSE (parseWeb ("{\"a\":" + juce::String::repeatedString ("{\"a\":", 8000)).isValid());
+}
+
+TEST (UpdateInfo, NoManifestInEitherQuotingNestsTheReaderPastSixteenLevelsOnASmallStack)
+{
+    for (const auto& c : test::hostileManifests())
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_LE (c.text.getNumBytesAsUTF8(), (size_t) UpdateChecker::maxReplyBytes);
+        UpdateInfo info;
+        test::runOnSmallStack ([&] { info = parseWeb (c.text); });
+        EXPECT_EQ (info.isValid(), ! c.refused);
+        EXPECT_EQ (jsonNestsDeeperThan (c.text, maxManifestDepth), c.refused);
+    }
 }
 
 TEST (UpdateInfo, BracketsInsideStringsDoNotCountAsNesting)
