@@ -42,6 +42,16 @@ juce::StringArray noteCandidates (const juce::var& v)
     return candidates;
 }
 
+// A note is one paragraph: a line break inside it, in any of the forms a text layout breaks at,
+// reads as a space, so that a note's height follows only its length.
+juce::String withLineBreaksAsSpaces (const juce::String& note)
+{
+    static const auto breaks = juce::String ("\r\n\v\f") + juce::String::charToString (0x85)
+                               + juce::String::charToString (0x2028) + juce::String::charToString (0x2029);
+    static const auto spaces = juce::String::repeatedString (" ", breaks.length());
+    return note.replaceCharacters (breaks, spaces);
+}
+
 // The leading integer of a version part, as its sign and its digits without leading zeros, so that
 // parts of any length compare without overflow.
 struct VersionNumber
@@ -105,7 +115,7 @@ UpdateInfo UpdateInfo::parse (const juce::String& json, bool allowFileLinks)
 
     for (const auto& candidate : noteCandidates (root["notes"]))
     {
-        const auto note = candidate.trim();
+        const auto note = withLineBreaksAsSpaces (candidate).trim();
         if (note.isNotEmpty() && info.notes.size() < maxNotes)
             info.notes.add (note.substring (0, maxNoteLength));
     }

@@ -20,7 +20,7 @@ struct UpdateInfo
     juce::String downloadUrl;
     /** Empty when the manifest gave no address that may be opened. */
     juce::String changelogUrl;
-    /** Up to 5 notes of at most 120 characters each. */
+    /** Up to 5 notes of at most 120 characters each, each on one line: line breaks read as spaces. */
     juce::StringArray notes;
 };
 
