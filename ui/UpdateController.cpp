@@ -25,7 +25,14 @@ void UpdateController::start (const std::function<bool()>& claimCheck)
                                                                       : builtInManifestAddress();
     // A hand-set file manifest may point at local files; a web one never may.
     fileLinks = isFileAddress (address);
-    applyUpdateInfo (UpdateInfo::parse (settings->getValue ("updateCache"), fileLinks));
+    const auto cached = settings->getValue ("updateCache");
+    if (jsonNestsDeeperThan (cached, maxManifestDepth))
+    {
+        // Kept by a build with a weaker guard: never read again.
+        settings->removeValue ("updateCache");
+        settings->save();
+    }
+    applyUpdateInfo (UpdateInfo::parse (cached, fileLinks));
 
     if (! (isSecureWebAddress (address) || fileLinks) || claimCheck == nullptr || ! claimCheck())
         return;

@@ -26,8 +26,9 @@ public:
     /** <maker site>/plugins/quorvel/version.json */
     static juce::String builtInManifestAddress();
 
-    /** Applies the cached manifest, then starts a download of the manifest address when that is
-        https or a file and claimCheck grants this instance's one check. */
+    /** Applies the cached manifest (removing one nested too deep to be read), then starts a download
+        of the manifest address when that is https or a file and claimCheck grants this instance's
+        one check. */
     void start (const std::function<bool()>& claimCheck);
     /** A reply of the check: a valid manifest is cached and applied, anything else changes nothing. */
     void handleReply (const juce::String& text);

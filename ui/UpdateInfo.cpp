@@ -9,8 +9,6 @@ namespace
 constexpr int maxVersionLength = 32;
 constexpr int maxNotes = 5;
 constexpr int maxNoteLength = 120;
-// The framework's JSON reader recurses once per level with no limit of its own.
-constexpr int maxJsonDepth = 16;
 
 juce::String stringValue (const juce::var& v)
 {
@@ -42,6 +40,16 @@ juce::StringArray noteCandidates (const juce::var& v)
         candidates.addLines (v.toString());
     }
     return candidates;
+}
+
+// A note is one paragraph: a line break inside it, in any of the forms a text layout breaks at,
+// reads as a space, so that a note's height follows only its length.
+juce::String withLineBreaksAsSpaces (const juce::String& note)
+{
+    static const auto breaks = juce::String ("\r\n\v\f") + juce::String::charToString (0x85)
+                               + juce::String::charToString (0x2028) + juce::String::charToString (0x2029);
+    static const auto spaces = juce::String::repeatedString (" ", breaks.length());
+    return note.replaceCharacters (breaks, spaces);
 }
 
 // The leading integer of a version part, as its sign and its digits without leading zeros, so that
@@ -85,7 +93,7 @@ struct VersionNumber
 UpdateInfo UpdateInfo::parse (const juce::String& json, bool allowFileLinks)
 {
     UpdateInfo info;
-    if (jsonNestsDeeperThan (json, maxJsonDepth))
+    if (jsonNestsDeeperThan (json, maxManifestDepth))
         return info;
 
     const auto root = juce::JSON::parse (json);
@@ -107,7 +115,7 @@ UpdateInfo UpdateInfo::parse (const juce::String& json, bool allowFileLinks)
 
     for (const auto& candidate : noteCandidates (root["notes"]))
     {
-        const auto note = candidate.trim();
+        const auto note = withLineBreaksAsSpaces (candidate).trim();
         if (note.isNotEmpty() && info.notes.size() < maxNotes)
             info.notes.add (note.substring (0, maxNoteLength));
     }
@@ -132,22 +140,24 @@ int compareVersions (const juce::String& a, const juce::String& b)
 
 bool jsonNestsDeeperThan (const juce::String& json, int maxDepth)
 {
+    // The framework's reader takes strings in either quote, each ended only by its own quote and
+    // with a backslash escaping the next character; brackets inside them do not nest.
     int depth = 0;
-    bool inString = false;
+    juce::juce_wchar quote = 0;
 
     for (auto p = json.getCharPointer(); ! p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
-        if (inString)
+        if (quote != 0)
         {
             if (c == '\\' && ! p.isEmpty())
                 ++p;
-            else if (c == '"')
-                inString = false;
+            else if (c == quote)
+                quote = 0;
         }
-        else if (c == '"')
+        else if (c == '"' || c == '\'')
         {
-            inString = true;
+            quote = c;
         }
         else if (c == '[' || c == '{')
         {
@@ -156,7 +166,8 @@ bool jsonNestsDeeperThan (const juce::String& json, int maxDepth)
         }
         else if (c == ']' || c == '}')
         {
-            --depth;
+            // Closing more than was opened never earns room for deeper levels later.
+            depth = juce::jmax (0, depth - 1);
         }
     }
     return false;

@@ -20,7 +20,7 @@ struct UpdateInfo
     juce::String downloadUrl;
     /** Empty when the manifest gave no address that may be opened. */
     juce::String changelogUrl;
-    /** Up to 5 notes of at most 120 characters each. */
+    /** Up to 5 notes of at most 120 characters each, each on one line: line breaks read as spaces. */
     juce::StringArray notes;
 };
 
@@ -28,8 +28,13 @@ struct UpdateInfo
     of their dot-separated parts; a missing part or one without digits counts as 0. */
 int compareVersions (const juce::String& a, const juce::String& b);
 
-/** Whether the JSON text opens more than maxDepth arrays or objects inside one another. Strings are
-    skipped, so brackets inside them do not count. */
+/** The deepest nesting of arrays and objects that a manifest may have: the framework's JSON reader
+    recurses once per level with no limit of its own, on whatever stack the caller has. */
+inline constexpr int maxManifestDepth = 16;
+
+/** Whether the JSON text opens more than maxDepth arrays or objects inside one another, as the
+    framework's JSON reader would see them: brackets inside strings, single- or double-quoted and
+    with backslash escapes, do not count. */
 bool jsonNestsDeeperThan (const juce::String& json, int maxDepth);
 
 } // namespace quorvel

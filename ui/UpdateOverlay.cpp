@@ -11,8 +11,6 @@ namespace quorvel::ui
 {
 namespace
 {
-constexpr float cardWidth = 480.0f;
-constexpr float baseCardHeight = 137.0f;
 constexpr float noteWidth = 379.0f;
 constexpr juce::juce_wchar rightArrow = 0x2192; // the glyph added to the embedded typeface
 
@@ -136,17 +134,15 @@ float UpdateOverlay::notesHeight() const
     return h;
 }
 
-juce::Rectangle<float> UpdateOverlay::cardBounds() const
+UpdateCardLayout UpdateOverlay::cardLayout() const
 {
-    const auto h = baseCardHeight + (info.notes.isEmpty() ? 0.0f : notesHeight() + 12.0f)
-                   + (info.changelogUrl.isEmpty() ? 0.0f : 28.0f);
-    return { ((float) getWidth() - cardWidth) / 2.0f, ((float) getHeight() - h) / 2.0f, cardWidth, h };
+    return layoutUpdateCard ((float) getWidth(), (float) getHeight(), info.notes.isEmpty() ? 0.0f : notesHeight(),
+                             info.changelogUrl.isNotEmpty());
 }
 
-juce::Rectangle<float> UpdateOverlay::contentArea() const
+juce::Rectangle<float> UpdateOverlay::cardBounds() const
 {
-    const auto c = cardBounds();
-    return { c.getX() + 32.0f, c.getY() + 16.0f, juce::jmax (0.0f, c.getWidth() - 64.0f), juce::jmax (0.0f, c.getHeight() - 32.0f) };
+    return cardLayout().card;
 }
 
 void UpdateOverlay::paint (juce::Graphics& g)
@@ -154,10 +150,10 @@ void UpdateOverlay::paint (juce::Graphics& g)
     const auto& pal = palette();
     g.fillAll (pal.shadow.withAlpha ((juce::uint8) 0x73));
 
-    const auto card = cardBounds();
-    drawPanel (g, card, 0.0f);
+    const auto layout = cardLayout();
+    drawPanel (g, layout.card, 0.0f);
 
-    auto area = contentArea();
+    auto area = layout.content;
     const auto row = [&area] (float h) { return area.removeFromTop (juce::jmin (h, area.getHeight())); };
 
     const auto title = row (28.0f);
@@ -184,11 +180,9 @@ void UpdateOverlay::paint (juce::Graphics& g)
         g.drawText (texts[i], cell, juce::Justification::centredLeft, true);
     }
 
-    if (info.notes.isEmpty())
+    const auto box = layout.notesBox;
+    if (box.isEmpty())
         return;
-
-    row (12.0f);
-    const auto box = row (notesHeight());
     drawRecessedField (g, box, 4.0f);
 
     const juce::Graphics::ScopedSaveState save (g);
@@ -199,37 +193,40 @@ void UpdateOverlay::paint (juce::Graphics& g)
     {
         if (top >= bottom)
             break;
-        const auto layout = layoutNote (note, box.getWidth() - 37.0f);
+        const auto noteLayout = layoutNote (note, box.getWidth() - 37.0f);
+        const auto room = bottom - top;
+        const bool cut = noteLayout.getHeight() > room;
+        auto shown = noteLayout.getHeight();
+        if (cut)
+        {
+            // A note cut by the box's bottom shows only the lines that fit whole.
+            shown = 0.0f;
+            for (int i = 0; i < noteLayout.getNumLines(); ++i)
+                if (const auto lineBottom = noteLayout.getLine (i).getLineBounds().getBottom(); lineBottom <= room)
+                    shown = lineBottom;
+            if (shown <= 0.0f)
+                break;
+        }
         g.setColour (pal.fieldTextMuted);
         g.fillEllipse (juce::Rectangle<float> (3.5f, 3.5f).withCentre ({ box.getX() + 15.0f, top + 7.5f }));
-        const auto h = juce::jmin (layout.getHeight(), bottom - top);
-        layout.draw (g, { box.getX() + 25.0f, top, layout.getWidth(), layout.getHeight() });
-        top += h + 4.0f;
+        const juce::Graphics::ScopedSaveState clipNote (g);
+        if (cut)
+            g.reduceClipRegion (juce::Rectangle<float> (box.getX(), top, box.getWidth(), shown).getSmallestIntegerContainer());
+        noteLayout.draw (g, { box.getX() + 25.0f, top, noteLayout.getWidth(), noteLayout.getHeight() });
+        if (cut)
+            break;
+        top += shown + 4.0f;
     }
 }
 
 void UpdateOverlay::resized()
 {
-    const auto c = contentArea();
-    auto h = c.getHeight();
+    const auto layout = cardLayout();
+    laterButton.setBounds (layout.laterButton);
+    skipButton.setBounds (layout.skipButton);
+    downloadButton.setBounds (layout.downloadButton);
     if (notesLink.isVisible())
-    {
-        notesLink.setBounds (juce::roundToInt (c.getX() + (c.getWidth() - 120.0f) / 2.0f), juce::roundToInt (c.getY() + h - 24.0f), 120, 24);
-        h = juce::jmax (0.0f, h - 28.0f);
-    }
-
-    const auto buttonHeight = juce::jmin (h, 28.0f);
-    const auto y = c.getY() + h - buttonHeight;
-    const auto w = (c.getWidth() - 16.0f) / 3.0f;
-    auto x = c.getX();
-    juce::TextButton* buttons[] = { &laterButton, &skipButton, &downloadButton };
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto right = i == 2 ? c.getRight() : x + w;
-        const auto left = juce::roundToInt (x);
-        buttons[i]->setBounds (left, juce::roundToInt (y), juce::roundToInt (right) - left, juce::roundToInt (buttonHeight));
-        x = right + 8.0f;
-    }
+        notesLink.setBounds (layout.notesLink);
 }
 
 void UpdateOverlay::mouseDown (const juce::MouseEvent& e)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/IconButton.h"
+#include "ui/OverlayLayout.h"
 #include "ui/UpdateInfo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -34,9 +35,10 @@ public:
     /** While shown, follows a newer accepted update, or hides when there is none any more. */
     void followUpdate (const UpdateInfo& current);
 
-    /** The card: 480 wide, 137 tall plus the notes and the link, centred. */
+    /** The card: 480 wide, 137 tall plus the notes and the link, centred, within the overlay. */
     juce::Rectangle<float> cardBounds() const;
-    /** Height of the notes box: 16 + each note's height + 4. */
+    /** Height the notes ask for: 16 + each note's height + 4; the box gets at most what the overlay
+        leaves, and a note it cuts shows only its whole lines. */
     float notesHeight() const;
 
     std::function<void (const UpdateInfo&)> onDownload;
@@ -56,7 +58,7 @@ public:
     void resized() override;
 
 private:
-    juce::Rectangle<float> contentArea() const;
+    UpdateCardLayout cardLayout() const;
     void dismissThen (const std::function<void (const UpdateInfo&)>& action);
 
     UpdateInfo info;

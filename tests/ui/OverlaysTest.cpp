@@ -27,6 +27,58 @@ TEST (OverlayLayout, AboutCardIsCentredWithItsRowsInside24PxOfMargin)
     EXPECT_FLOAT_EQ (l.footer.getBottom(), l.card.getBottom() - 24.0f);
 }
 
+TEST (OverlayLayout, UpdateCardStaysInsideTheOverlayAndOnlyItsNotesGiveWay)
+{
+    const struct Case
+    {
+        const char* name;
+        float w, h, notesHeight;
+        bool link;
+        float cardHeight, notesBoxHeight;
+    } cases[] = {
+        { "no notes, no link", 1000.0f, 560.0f, 0.0f, false, 137.0f, 0.0f },
+        { "short notes and the link", 1000.0f, 560.0f, 100.0f, true, 277.0f, 100.0f },
+        // 560 less two 16 px margins leaves 528: 137 + 12 + 28 for the rest and 351 for the notes.
+        { "notes that just fit", 1000.0f, 560.0f, 351.0f, true, 528.0f, 351.0f },
+        { "notes far taller than the editor", 1000.0f, 560.0f, 5000.0f, true, 528.0f, 351.0f },
+        { "the same without the link, panel open", 1128.0f, 560.0f, 5000.0f, false, 528.0f, 379.0f },
+        { "an overlay too short for the rest", 1000.0f, 150.0f, 200.0f, false, 149.0f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto l = layoutUpdateCard (c.w, c.h, c.notesHeight, c.link);
+        EXPECT_EQ (l.card, R ((c.w - 480.0f) / 2.0f, (c.h - c.cardHeight) / 2.0f, 480.0f, c.cardHeight));
+        EXPECT_EQ (l.content, l.card.reduced (32.0f, 16.0f));
+        EXPECT_FLOAT_EQ (l.notesBox.getHeight(), c.notesBoxHeight);
+        EXPECT_EQ (l.notesLink.isEmpty(), ! c.link);
+
+        // Buttons are placed on whole pixels.
+        const auto content = l.content.expanded (0.5f);
+        for (const auto& b : { l.laterButton, l.skipButton, l.downloadButton, l.notesLink })
+        {
+            if (! b.isEmpty())
+            {
+                EXPECT_TRUE (content.contains (b.toFloat())) << b.toString();
+            }
+        }
+        EXPECT_EQ (l.laterButton.getHeight(), 28);
+        if (c.notesHeight > 0.0f)
+        {
+            EXPECT_LE (l.notesBox.getBottom(), (float) l.laterButton.getY()) << "the notes end above the buttons";
+        }
+        if (c.link)
+        {
+            EXPECT_LE (l.downloadButton.getBottom(), l.notesLink.getY());
+        }
+        if (c.cardHeight <= c.h - 32.0f)
+        {
+            EXPECT_TRUE (R (0.0f, 16.0f, c.w, c.h - 32.0f).contains (l.card));
+        }
+    }
+}
+
 TEST (OverlayLayout, AlphaByteClampsAndRounds)
 {
     struct Case { float a; int byte; } cases[] = { { -0.5f, 0 }, { 0.0f, 0 }, { 0.5f, 128 }, { 0.25f, 64 }, { 0.6f, 153 }, { 1.0f, 255 }, { 3.0f, 255 } };

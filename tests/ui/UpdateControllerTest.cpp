@@ -1,3 +1,5 @@
+#include "HostileManifests.h"
+#include "LocalHttpServer.h"
 #include "TemporaryHome.h"
 #include "UiTestSupport.h"
 
@@ -10,6 +12,9 @@ namespace quorvel::ui
 {
 namespace
 {
+using quorvel::test::hostileManifests;
+using quorvel::test::LocalHttpServer;
+
 juce::String manifestFor (const juce::String& version, const juce::String& download = "https://example.test/q.zip")
 {
     return R"({ "version": ")" + version + R"(", "downloadWindows": ")" + download + R"(" })";
@@ -191,6 +196,57 @@ TEST_F (UpdateControllerTest, OneDownloadPerInstanceWhoseValidReplyIsCachedAndAp
     second->handleReply ("<html>oops</html>");
     EXPECT_EQ (second->currentInfo().version, "1.2.0");
     EXPECT_EQ (setting ("updateCache"), manifestFor ("1.2.0"));
+}
+
+TEST_F (UpdateControllerTest, ManifestsTooDeepForTheReaderAreNeitherCachedFromAReplyNorReadFromTheCache)
+{
+    const auto cacheHolds = [] (const juce::String& text)
+    {
+        const auto settings = openUserSettings();
+        return settings->containsKey ("updateCache") && settings->getValue ("updateCache") == text;
+    };
+    const auto cacheIsAbsent = [] { return ! openUserSettings()->containsKey ("updateCache"); };
+
+    for (const auto& c : hostileManifests())
+    {
+        SCOPED_TRACE (c.name);
+        {
+            const auto settings = openUserSettings();
+            settings->removeValue ("updateCache");
+            ASSERT_TRUE (settings->save());
+        }
+
+        // Fetched: the reply reaches the controller as the checker delivers it.
+        LocalHttpServer server ([&] (LocalHttpServer&, juce::StreamingSocket& client, const juce::String&)
+                                      { LocalHttpServer::respond (client, 200, {}, c.text); });
+        ASSERT_TRUE (server.isListening());
+        auto fetching = makeController();
+        juce::String received;
+        bool replied = false;
+        {
+            const auto origin = server.address ("/");
+            UpdateChecker checker (
+                server.address ("/version.json"),
+                [&] (const juce::String& text)
+                {
+                    replied = true;
+                    received = text;
+                    fetching->handleReply (text);
+                },
+                [origin] (const juce::String& address) { return address.startsWith (origin); });
+            ASSERT_TRUE (waitUntil ([&] { return replied; }));
+        }
+        EXPECT_TRUE (received == c.text) << "the whole reply, up to the read limit";
+        EXPECT_EQ (fetching->currentInfo().isValid(), ! c.refused);
+        EXPECT_TRUE (c.refused ? cacheIsAbsent() : cacheHolds (c.text));
+
+        // Cached: as a build with a weaker guard may have kept it.
+        setSetting ("updateCache", c.text);
+        auto opening = makeController();
+        opening->start ([] { return false; });
+        EXPECT_EQ (opening->currentInfo().isValid(), ! c.refused);
+        EXPECT_TRUE (c.refused ? cacheIsAbsent() : cacheHolds (c.text)) << "a cache that fails the guard is dropped";
+    }
 }
 
 TEST_F (UpdateControllerTest, DestroyedBeforeTheReplyArrivesNothingIsApplied)

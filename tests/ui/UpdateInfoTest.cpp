@@ -1,3 +1,5 @@
+#include "HostileManifests.h"
+
 #include "ui/UpdateInfo.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +128,17 @@ TEST (UpdateInfo, NotesAreTrimmedNonEmptyStringsAtMostFiveOf120Characters)
     EXPECT_TRUE (parseWeb (R"({ "notes": 12 })").notes.isEmpty());
 }
 
+TEST (UpdateInfo, LineBreaksInsideANoteReadAsSpaces)
+{
+    const auto fromArray = parseWeb (R"({ "notes": ["a\nb", "\n\n", "a\r\nb", "a\u000bb\fc", "a\u0085b\u2028c\u2029d", "\n edge \n"] })");
+    EXPECT_EQ (fromArray.notes, juce::StringArray ({ "a b", "a  b", "a b c", "a b c d", "edge" }));
+
+    EXPECT_EQ (parseWeb (R"({ "notes": "one\u2028two\nthree" })").notes, juce::StringArray ({ "one two", "three" }));
+
+    const auto broken = parseWeb (R"({ "notes": [")" + juce::String::repeatedString ("a\\n", 100) + R"("] })");
+    EXPECT_EQ (broken.notes, juce::StringArray ({ juce::String::repeatedString ("a ", 60) })) << "one line of 120 characters";
+}
+
 TEST (UpdateInfo, TextThatIsNotAManifestGivesAnEmptyRecord)
 {
     for (const auto* text : { "", "not json", "[1, 2]", "\"1.2.0\"", "12", "<html>502 Bad Gateway</html>",
@@ -152,6 +165,19 @@ TEST (UpdateInfo, NestingDeeperThanSixteenIsRefusedBeforeParsing)
     // A stack-deep bracket run, as a hostile reply of the read limit would be.
     EXPECT_FALSE (parseWeb (juce::String::repeatedString ("[", 16384)).isValid());
     EXPECT_FALSE (parseWeb ("{\"a\":" + juce::String::repeatedString ("{\"a\":", 8000)).isValid());
+}
+
+TEST (UpdateInfo, NoManifestInEitherQuotingNestsTheReaderPastSixteenLevelsOnASmallStack)
+{
+    for (const auto& c : test::hostileManifests())
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_LE (c.text.getNumBytesAsUTF8(), (size_t) UpdateChecker::maxReplyBytes);
+        UpdateInfo info;
+        test::runOnSmallStack ([&] { info = parseWeb (c.text); });
+        EXPECT_EQ (info.isValid(), ! c.refused);
+        EXPECT_EQ (jsonNestsDeeperThan (c.text, maxManifestDepth), c.refused);
+    }
 }
 
 TEST (UpdateInfo, BracketsInsideStringsDoNotCountAsNesting)

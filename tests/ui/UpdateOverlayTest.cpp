@@ -1,8 +1,11 @@
+#include "EditorWindow.h"
 #include "RealWindow.h"
 #include "TemporaryHome.h"
 #include "UiTestSupport.h"
 
+#include "engine/state/StateIds.h"
 #include "engine/state/UserSettings.h"
+#include "ui/EditorLayout.h"
 #include "ui/Fonts.h"
 #include "ui/LookAndFeel.h"
 #include "ui/UpdateController.h"
@@ -176,6 +179,62 @@ TEST_F (UpdateOverlayWindow, ANewerReplyRefreshesTheOpenCardAndAnOlderOneHidesIt
     root.overlay.setVisible (true);
     controller.handleReply (R"({ "version": "1.1.0", "downloadWindows": "https://example.test/old.zip" })");
     EXPECT_FALSE (root.overlay.isVisible());
+}
+
+UpdateOverlay* overlayOf (QuorvelEditor& editor)
+{
+    for (auto* child : editor.getRoot().getChildren())
+        if (auto* overlay = dynamic_cast<UpdateOverlay*> (child))
+            return overlay;
+    return nullptr;
+}
+
+TEST (UpdateOverlayInTheEditor, NotesFullOfLineBreaksLeaveTheCardAndItsButtonsOnScreenAtEverySize)
+{
+    if (! TemporaryHome::supported())
+        GTEST_SKIP() << "the user folders do not follow HOME here";
+
+    // Five notes of 120 characters, every other one a line break.
+    juce::StringArray notes;
+    for (int i = 0; i < 5; ++i)
+        notes.add ("\"" + juce::String::repeatedString ("a\\n", 60) + "\"");
+    const auto manifest = R"({ "version": "1.2.0", "downloadWindows": "https://example.test/q.zip",
+                               "changelogUrl": "https://example.test/notes", "notes": [)" + notes.joinIntoString (", ") + "] }";
+
+    for (const bool panelOpen : { false, true })
+        for (const int percent : { 50, 75, 100, 125, 150 })
+        {
+            SCOPED_TRACE (juce::String (percent) + (panelOpen ? " %, panel open" : " %, panel closed"));
+            test::EditorWindow w;
+            test::EditorWindow::storeSetting ("ioOpen", panelOpen);
+            test::EditorWindow::storeSetting ("updateCache", manifest);
+            w.processor.getParameterTree().state.setProperty (quorvel::stateIds::uiScale, percent, nullptr);
+            auto& editor = w.open();
+            const auto size = editorSizeFor (percent, panelOpen);
+            ASSERT_EQ (juce::Point<int> (editor.getWidth(), editor.getHeight()), size);
+            auto* overlay = overlayOf (editor);
+            ASSERT_NE (overlay, nullptr);
+            ASSERT_TRUE (overlay->isVisible()) << "offered at the editor's opening";
+            ASSERT_EQ (overlay->getInfo().notes.size(), 5);
+
+            EXPECT_EQ (overlay->getBounds(), editor.getRoot().getLocalBounds());
+            const auto card = overlay->cardBounds();
+            EXPECT_TRUE (editor.getLocalBounds().toFloat().contains (editor.getLocalArea (overlay, card)))
+                << "the card lies inside the editor's window";
+            for (auto* b : std::initializer_list<juce::Component*> { &overlay->laterButton, &overlay->skipButton,
+                                                                     &overlay->downloadButton, &overlay->notesLink })
+            {
+                SCOPED_TRACE (b->getName());
+                EXPECT_TRUE (b->isShowing());
+                EXPECT_TRUE (overlay->getLocalBounds().contains (b->getBounds()));
+                EXPECT_TRUE (card.contains (b->getBounds().toFloat()));
+            }
+
+            // Through the window: Skip is where it is drawn and takes the click.
+            w.window->click (w.centreOf (overlay->skipButton));
+            EXPECT_FALSE (overlay->isVisible());
+            EXPECT_EQ (openUserSettings()->getValue ("updateSkipped"), "1.2.0");
+        }
 }
 
 } // namespace

@@ -196,9 +196,9 @@ std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf, quorvel::test::P
         lf.drawPopupMenuItem (g, { 10, y, 200, 26 }, false, false, false, false, false, "Check for updates", {}, nullptr, nullptr);
     } });
 
-    const auto updateCard = [&] (const juce::String& name, const juce::String& extra)
+    const auto updateCard = [&] (const juce::String& name, const juce::String& extra, int w = 600, int h = 330)
     {
-        auto& overlay = board.make<UpdateOverlay> (600, 330);
+        auto& overlay = board.make<UpdateOverlay> (w, h);
         overlay.setInfo (quorvel::UpdateInfo::parse (R"({ "version": "1.2.0", "downloadWindows": "https://example.test/q.zip")"
                                                      + extra + " }", false));
         widgets.push_back (componentWidget (name, overlay));
@@ -206,6 +206,17 @@ std::vector<Widget> makeWidgets (Board& board, LookAndFeel& lf, quorvel::test::P
     updateCard ("update-overlay", {});
     updateCard ("update-overlay-notes", R"(, "changelogUrl": "https://example.test/notes", "notes": ["Faster loudness model",
         "A long note that wraps inside the notes box because it does not fit on one line of the card at all", "Smaller presets"])");
+    // Notes full of line breaks over the whole editor, and notes taller than the overlay leaves room for.
+    const auto fiveNotes = [] (const juce::String& note)
+    {
+        juce::StringArray notes;
+        for (int i = 0; i < 5; ++i)
+            notes.add ("\"" + note + "\"");
+        return R"(, "changelogUrl": "https://example.test/notes", "notes": [)" + notes.joinIntoString (", ") + "]";
+    };
+    updateCard ("update-overlay-line-breaks", fiveNotes (juce::String::repeatedString ("a\\n", 60)), 1000, 560);
+    updateCard ("update-overlay-clipped-notes",
+                fiveNotes (juce::String::repeatedString ("Wide words wrap ", 7) + "here and there, filling the note"), 600, 345);
 
     widgets.push_back ({ "shading", 320, 120, [] (juce::Graphics& g) {
         drawPanel (g, { 10, 10, 90, 60 }, 0.0f);
