@@ -1,5 +1,7 @@
 #include "ui/ChildReaper.h"
 
+#include <algorithm>
+
 namespace quorvel
 {
 
