@@ -100,7 +100,9 @@ TEST (ChildReaper, EveryOpenedLinkIsReapedOnceItsOpenerEnds)
     ASSERT_TRUE (openLink ("https://a.test/notes", false));
     ASSERT_TRUE (openLink ("file:///tmp/manual.html", true));
     ASSERT_TRUE (test::pumpUntil ([&] { return opener.opened().size() == 3; }, 5000));
-    EXPECT_EQ (opener.opened(), juce::StringArray ({ "https://a.test/download.zip", "https://a.test/notes", "file:///tmp/manual.html" }));
+    auto opened = opener.opened(); // the openers run side by side
+    opened.sort (false);
+    EXPECT_EQ (opened, juce::StringArray ({ "file:///tmp/manual.html", "https://a.test/download.zip", "https://a.test/notes" }));
 
     EXPECT_TRUE (test::pumpUntil (noChildLeft, 5000)) << countChildren().zombies << " zombies left";
     EXPECT_EQ (ChildReaper::getInstance()->keptCount(), 0);
