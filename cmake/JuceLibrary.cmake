@@ -12,10 +12,20 @@ else()
     set(QUORVEL_FRAMEWORK_SYSTEM_LIBS quorvel_windows_codecs)
 endif()
 
+if(WIN32)
+    # Windows reaches the web through the system's own client.
+    set(QUORVEL_WEB_CLIENT_OPTIONS JUCE_USE_CURL=0)
+else()
+    # The framework's own HTTP client speaks no TLS. libcurl is opened at run time, not linked, so the
+    # library needs it only to check for updates; only its headers are needed to build.
+    pkg_check_modules(QUORVEL_CURL REQUIRED libcurl)
+    set(QUORVEL_WEB_CLIENT_OPTIONS JUCE_USE_CURL=1 JUCE_LOAD_CURL_SYMBOLS_LAZILY=1)
+endif()
+
 # The framework's options, the same for every library that compiles a part of it.
 set(QUORVEL_JUCE_OPTIONS
     JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=0
+    ${QUORVEL_WEB_CLIENT_OPTIONS}
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_USE_OGGVORBIS=0
@@ -41,6 +51,7 @@ function(quorvel_add_juce_library target)
     target_include_directories(${target} INTERFACE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target} INTERFACE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
     target_link_libraries(${target} PUBLIC ${QUORVEL_FRAMEWORK_SYSTEM_LIBS})
+    target_include_directories(${target} PRIVATE ${QUORVEL_CURL_INCLUDE_DIRS})
     quorvel_keep_framework_shifts(${target})
 endfunction()
 
@@ -89,6 +100,7 @@ function(quorvel_add_juce_part target)
     endforeach()
     target_compile_definitions(${target} PUBLIC ${QUORVEL_JUCE_OPTIONS})
     target_include_directories(${target} PUBLIC "${ARG_INCLUDE_ROOT}")
+    target_include_directories(${target} PRIVATE ${QUORVEL_CURL_INCLUDE_DIRS})
     target_link_libraries(${target} PUBLIC juce::juce_recommended_config_flags ${ARG_LINK})
     quorvel_keep_framework_shifts(${target})
 endfunction()

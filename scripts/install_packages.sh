@@ -12,7 +12,9 @@ packages=(
     cmake g++ make pkg-config
     juce-modules-source          # JUCE's modules, its CMake config, juceaide and the VST3 SDK
     libflac-dev libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev libfontconfig-dev
+    libcurl4-gnutls-dev          # libcurl's headers: the Linux library opens libcurl at run time for https
     libgtest-dev
+    libssl-dev                   # the update check's tests serve TLS on loopback
     libxsimd-dev                 # header-only SIMD registers for the saturation's channel pairs
     xvfb xauth
     "$@"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <juce_events/juce_events.h>
 
 #if JUCE_LINUX
@@ -25,6 +27,11 @@ int main (int argc, char** argv)
     // Every new processor reads the user's Default preset: no test may reach the real user's folders.
     const TemporaryHome home;
     keepUpdateCheckOffline();
+#if ! JUCE_WINDOWS
+    // The web client takes a proxy from the environment: the loopback test servers are never asked
+    // through one.
+    setenv ("no_proxy", "127.0.0.1", 1);
+#endif
 
     ::testing::InitGoogleTest (&argc, argv);
     return RUN_ALL_TESTS();

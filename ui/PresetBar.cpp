@@ -116,7 +116,6 @@ void PresetBar::timerCallback()
 {
     // The name follows state changes made elsewhere, such as a state restored by the host.
     repaint();
-    fileManager.reap();
 }
 
 void PresetBar::step (int delta)

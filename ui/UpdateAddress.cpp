@@ -1,5 +1,7 @@
 #include "ui/UpdateAddress.h"
 
+#include "ui/ChildReaper.h"
+
 namespace quorvel
 {
 namespace
@@ -100,8 +102,7 @@ bool openLink (const juce::String& address, bool allowFile)
     // The framework's own launch hands the address to /bin/sh unescaped; an argument list never
     // meets a shell.
     const auto command = linkLaunchCommand (address, allowFile);
-    juce::ChildProcess process;
-    return ! command.isEmpty() && process.start (command, 0);
+    return ! command.isEmpty() && ChildReaper::getInstance()->launch (command);
    #else
     // Elsewhere the framework's launch reaches the system's shell execution, which runs a program
     // named by a file or share address: only checked https addresses go there.

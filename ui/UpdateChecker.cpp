@@ -1,5 +1,7 @@
 #include "ui/UpdateChecker.h"
 
+#include "ui/WebClientProbe.h"
+
 namespace quorvel
 {
 namespace
@@ -61,6 +63,10 @@ juce::MemoryBlock UpdateChecker::readFile()
 
 juce::MemoryBlock UpdateChecker::readWeb()
 {
+    // Without its library the framework's web client would crash the host: the check does not run.
+    if (! webClientAvailable())
+        return {};
+
     // Redirects are followed here rather than by the framework, so that every target is checked.
     auto address = url;
     for (int hop = 0; hop <= maxRedirects; ++hop)

@@ -13,7 +13,8 @@ namespace quorvel
 
 /** Reads an update manifest on a thread of its own, "Quorvel update check", and hands the text (empty
     when nothing could be read) to the message thread. Destroying it cancels the transfer, waits for
-    the thread to end and drops a reply that has not been delivered yet. */
+    the thread to end and drops a reply that has not been delivered yet. Where the framework's web
+    client cannot be loaded (Linux without libcurl), a web address gives an empty reply unasked. */
 class UpdateChecker : private juce::Thread
 {
 public:

@@ -278,7 +278,8 @@ juce::File getPresetFileForName (const juce::File& folder, const juce::String& n
     if (legal.isEmpty())
         legal = "Untitled";
 
-    const auto file = folder.getChildFile (legal + ".quorvelpreset");
+    // Joined as text: the framework reads a child name that starts with '~' as a home folder.
+    const juce::File file (folder.getFullPathName() + juce::File::getSeparatorString() + legal + ".quorvelpreset");
     return file.getParentDirectory() == folder ? file : juce::File();
 }
 } // namespace quorvel

@@ -15,11 +15,13 @@ namespace
     bool isDeviceName (const juce::String& part)
     {
         // Windows opens a device for these names whatever extension follows, and ignores trailing spaces.
+        // It counts the superscript digits one to three (U+00B9, U+00B2, U+00B3) as port numbers too.
         const auto base = part.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
         if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL")
             return true;
+        const auto digit = base[3];
         return base.length() == 4 && (base.startsWith ("COM") || base.startsWith ("LPT"))
-               && base[3] >= '1' && base[3] <= '9';
+               && ((digit >= '1' && digit <= '9') || digit == 0xb9 || digit == 0xb2 || digit == 0xb3);
     }
 
     bool isLegalOnWindows (const juce::String& part)

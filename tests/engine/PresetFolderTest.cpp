@@ -172,6 +172,10 @@ TEST_F (PresetFolder, NamesFromAStateMakeLegalFilesInsideTheFolder)
         { "line\nbreak", "linebreak.quorvelpreset" },
         { "", "Untitled.quorvelpreset" },
         { "trailing. ", "trailing.quorvelpreset" },
+        { "~", "~.quorvelpreset" },
+        { "~Kick", "~Kick.quorvelpreset" },
+        { "~root", "~root.quorvelpreset" },
+        { "~/Kick", "~Kick.quorvelpreset" },
     };
 
     for (const auto& c : cases)

@@ -127,3 +127,28 @@ TEST (PresetImportPath, RefusedNamesUnderWindowsRules)
     }
     EXPECT_NE (quorvel::resolveImportTarget (folder, "Kits/Kick.quorvelpreset", true), juce::File());
 }
+
+TEST (PresetImportPath, SuperscriptPortNumbersNameDevicesUnderWindowsRules)
+{
+    const struct Case
+    {
+        const char* utf8Name;
+        bool device;
+    } cases[] = {
+        { "COM\xc2\xb9.quorvelpreset", true },
+        { "com\xc2\xb2.fwpreset", true },
+        { "COM\xc2\xb3 .quorvelpreset", true },
+        { "LPT\xc2\xb9.quorvelpreset", true },
+        { "Kits/lpt\xc2\xb2/Kick.quorvelpreset", true },
+        { "LPT\xc2\xb3.txt/Kick.quorvelpreset", true },
+        { "COM\xe2\x81\xb4.quorvelpreset", false }, // superscript four is no port
+        { "COM\xc2\xb9\xc2\xb9.quorvelpreset", false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto name = juce::String (juce::CharPointer_UTF8 (c.utf8Name));
+        SCOPED_TRACE (name);
+        EXPECT_EQ (quorvel::resolveImportTarget (folder, name, true) == juce::File(), c.device);
+        EXPECT_NE (quorvel::resolveImportTarget (folder, name, false), juce::File()) << "a legal name elsewhere";
+    }
+}

@@ -217,14 +217,18 @@ TEST (UpdateChecker, DestroyingItCutsASlowTransferShortAndDropsTheReply)
     {
         const char* name;
         LocalHttpServer::Handler handler;
+        int endsWithinMs;
     } cases[] = {
-        { "a server that drips bytes without end", dripping ({}) },
+        { "a server that drips bytes without end", dripping ({}), 500 },
+        // The curl client waits for a silent connection in steps of up to a second, and only looks
+        // at a cancelled transfer between them.
         { "a server that never answers",
           [] (LocalHttpServer& server, juce::StreamingSocket&, const juce::String&)
           {
               while (! server.stopping())
                   juce::Thread::sleep (10);
-          } },
+          },
+          1500 },
     };
 
     for (const auto& c : cases)
@@ -239,7 +243,7 @@ TEST (UpdateChecker, DestroyingItCutsASlowTransferShortAndDropsTheReply)
 
         const auto start = juce::Time::getMillisecondCounter();
         checker.reset();
-        EXPECT_LT (elapsedMs (start), 500) << "the thread ends by itself, long before the 4 s wait";
+        EXPECT_LT (elapsedMs (start), c.endsWithinMs) << "the thread ends by itself, long before the 4 s wait";
         EXPECT_FALSE (replies.wait (300));
     }
 }
