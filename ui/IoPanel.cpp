@@ -1,5 +1,6 @@
 #include "ui/IoPanel.h"
 
+#include "engine/ParameterIds.h"
 #include "ui/Clock.h"
 #include "ui/DrawingHelpers.h"
 #include "ui/IoPanelLayout.h"
@@ -8,6 +9,7 @@
 
 namespace quorvel::ui
 {
+namespace ids = quorvel::parameterIds;
 namespace
 {
 double nowMs()
@@ -25,15 +27,15 @@ juce::RangedAudioParameter& gainParameter (juce::AudioProcessorValueTreeState& s
 
 IoPanel::IoPanel (juce::AudioProcessorValueTreeState& s, PeakMeter& inputMeter, PeakMeter& outputMeter)
     : state (s),
-      inFader ("In", gainParameter (s, "inGain"), inputMeter, palette().controlOn),
-      outFader ("Out", gainParameter (s, "outGain"), outputMeter, palette().controlOn)
+      inFader ("In", gainParameter (s, ids::inGain), inputMeter, palette().controlOn),
+      outFader ("Out", gainParameter (s, ids::outGain), outputMeter, palette().controlOn)
 {
     const std::pair<ToggleButton*, const char*> buttons[] = {
-        { &deltaButton, "delta" }, { &linkButton, "ioLink" }, { &autoGainButton, "autoGain" }
+        { &deltaButton, ids::delta }, { &linkButton, ids::ioLink }, { &autoGainButton, ids::autoGain }
     };
-    deltaAttachment = std::make_unique<Attachment> (state, "delta", deltaButton);
-    linkAttachment = std::make_unique<Attachment> (state, "ioLink", linkButton);
-    autoGainAttachment = std::make_unique<Attachment> (state, "autoGain", autoGainButton);
+    deltaAttachment = std::make_unique<Attachment> (state, ids::delta, deltaButton);
+    linkAttachment = std::make_unique<Attachment> (state, ids::ioLink, linkButton);
+    autoGainAttachment = std::make_unique<Attachment> (state, ids::autoGain, autoGainButton);
 
     // The offset is read afresh at every use, so a Link or inGain change shows at the next repaint.
     outFader.toDisplay = [this] (float outDb) { return outDb - linkOffset(); };
@@ -59,8 +61,8 @@ IoPanel::~IoPanel() = default;
 
 float IoPanel::linkOffset() const
 {
-    const auto* link = state.getRawParameterValue ("ioLink");
-    const auto* inGain = state.getRawParameterValue ("inGain");
+    const auto* link = state.getRawParameterValue (ids::ioLink);
+    const auto* inGain = state.getRawParameterValue (ids::inGain);
     return link != nullptr && inGain != nullptr && link->load() >= 0.5f ? inGain->load() : 0.0f;
 }
 

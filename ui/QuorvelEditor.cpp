@@ -267,6 +267,9 @@ void QuorvelEditor::applyHeaderColours()
         b->repaint();
     }
     intensitySlider.setColour (juce::Slider::trackColourId, palette().textSecondary);
+    // The entry box copies these when it opens.
+    intensityLabel.setColour (juce::Label::textColourId, palette().textPrimary);
+    styleEditableLabel (intensityLabel, palette().textSecondary);
 }
 
 void QuorvelEditor::followTheme()

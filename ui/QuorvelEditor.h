@@ -82,7 +82,7 @@ private:
     void buildPanels();
     /** Rebuilds for the process-wide theme that another editor selected. */
     void followTheme();
-    /** The header buttons' on-colour and the intensity bar's track, from the palette. */
+    /** The header buttons' on-colour, the intensity bar's track and its entry box, from the palette. */
     void applyHeaderColours();
     void layoutHeader();
     void paintHeader (juce::Graphics&);

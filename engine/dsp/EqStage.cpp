@@ -14,7 +14,6 @@ namespace
 void EqStage::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
-    maxFrequency = (float) (0.45 * sampleRate);
     numChannels = (int) spec.numChannels;
     numPairs = (numChannels + 1) / 2;
 
@@ -49,19 +48,25 @@ void EqStage::reset()
         clearState (band);
 }
 
+EqBandSettings EqStage::bandSettings (const BandControls& controls, double rate) noexcept
+{
+    const float frequency = controls.frequency;
+    const float maxFrequency = (float) (0.45 * rate);
+    return { juce::jlimit (0, 5, juce::roundToInt (controls.type)),
+             frequency < minimumFrequency ? minimumFrequency : juce::jmin (frequency, maxFrequency), controls.gain,
+             controls.q, juce::jlimit (0, 8, juce::roundToInt (controls.slope)) };
+}
+
 void EqStage::readTargets (Band& band, const BandControls& controls) noexcept
 {
-    band.targetType = juce::jlimit (0, 5, juce::roundToInt (controls.type));
-    band.targetSlope = juce::roundToInt (controls.slope);
+    const auto target = bandSettings (controls, sampleRate);
+    band.targetType = target.type;
+    band.targetSlope = target.slope;
+    band.frequencySmoother.setTargetValue (target.frequency);
+    band.gainSmoother.setTargetValue (target.gainDb);
+    band.qSmoother.setTargetValue (target.q);
 
-    const float frequency = controls.frequency;
-    band.frequencySmoother.setTargetValue (frequency < minimumFrequency ? minimumFrequency
-                                                                        : juce::jmin (frequency, maxFrequency));
-    band.gainSmoother.setTargetValue (controls.gain);
-    band.qSmoother.setTargetValue (controls.q);
-
-    const bool audible = controls.on >= 0.5f && controls.bypass < 0.5f && settings.eqOn >= 0.5f;
-    band.mix.setTargetValue (audible ? 1.0f : 0.0f);
+    band.mix.setTargetValue (controls.sounds() && settings.eqOn >= 0.5f ? 1.0f : 0.0f);
 }
 
 void EqStage::redesign (Band& band) noexcept

@@ -27,7 +27,15 @@ public:
         float q = 1.0f;
         /** Index of the slope, 0 "6 dB/oct" .. 8 "96 dB/oct". */
         float slope = 1.0f;
+
+        /** On and not bypassed. */
+        bool sounds() const noexcept { return on >= 0.5f && bypass < 0.5f; }
     };
+
+    /** A band's controls as the stage designs them at a rate: type and slope rounded into 0..5 and
+        0..8, frequency held inside 10 Hz to 0.45 times the rate. The editor's graph and tiles read the
+        bands through this too, so that they show what the stage filters. */
+    static EqBandSettings bandSettings (const BandControls& controls, double sampleRate) noexcept;
 
     /** The side's switch and its bands' controls. */
     struct Settings
@@ -101,7 +109,6 @@ private:
     std::array<Band, numBands> bands;
 
     double sampleRate = 44100.0;
-    float maxFrequency = 20000.0f;
     int numChannels = 0;
     int numPairs = 0;
 };

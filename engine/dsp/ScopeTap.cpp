@@ -32,11 +32,29 @@ void ScopeTap::push (const float* before, const float* after, int n, double phas
     writePart (start1, size1, 0);
     writePart (start2, size2, size1);
     fifo.finishedWrite (size1 + size2);
+    pushedTotal.store (pushedTotal.load (std::memory_order_relaxed) + (std::uint64_t) (size1 + size2),
+                       std::memory_order_relaxed);
+}
+
+int ScopeTap::staleSamples() const noexcept
+{
+    const auto until = staleUntil.load (std::memory_order_acquire);
+    const auto done = drainedTotal.load (std::memory_order_relaxed);
+    return until > done ? (int) juce::jmin<std::uint64_t> (until - done, (std::uint64_t) capacity) : 0;
 }
 
 int ScopeTap::drain (std::vector<float>& before, std::vector<float>& after, std::vector<float>* phase)
 {
     int start1, size1, start2, size2;
+    // Every stale sample was written before the prepare that marked it, so the ring holds them all.
+    if (const int stale = juce::jmin (staleSamples(), fifo.getNumReady()); stale > 0)
+    {
+        fifo.prepareToRead (stale, start1, size1, start2, size2);
+        fifo.finishedRead (size1 + size2);
+        drainedTotal.store (drainedTotal.load (std::memory_order_relaxed) + (std::uint64_t) (size1 + size2),
+                            std::memory_order_relaxed);
+    }
+
     fifo.prepareToRead (fifo.getNumReady(), start1, size1, start2, size2);
 
     const auto readPart = [&] (int ringIndex, int count)
@@ -50,13 +68,16 @@ int ScopeTap::drain (std::vector<float>& before, std::vector<float>& after, std:
     readPart (start1, size1);
     readPart (start2, size2);
     fifo.finishedRead (size1 + size2);
+    drainedTotal.store (drainedTotal.load (std::memory_order_relaxed) + (std::uint64_t) (size1 + size2),
+                        std::memory_order_relaxed);
     return size1 + size2;
 }
 
 void ScopeTap::prepare (double newSampleRate) noexcept
 {
     sampleRate.store (newSampleRate);
-    fifo.reset();
+    // Resetting the positions here would move the reader's under a drain that is copying out.
+    staleUntil.store (pushedTotal.load (std::memory_order_relaxed), std::memory_order_release);
 }
 } // namespace quorvel
 

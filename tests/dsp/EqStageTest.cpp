@@ -497,6 +497,49 @@ TEST (EqStage, FrequenciesAreHeldBetween10HzAnd45PercentOfTheRate)
     EXPECT_NEAR (sineGainDb (stage, 44100.0, 19845.0), bandResponseDb ({ highShelf, 19845.0f, 3.0f, 1.0f, 1 }, 44100.0, 19845.0f), 0.02);
 }
 
+TEST (EqStage, TypesAndSlopesAreRoundedIntoTheirRangesAndGainAndQPassAsTheyAre)
+{
+    struct Case
+    {
+        const char* name;
+        float type, slope;
+        int designedType, designedSlope;
+    };
+    const Case cases[] = {
+        { "in range", 2.0f, 4.0f, bell, 4 },
+        { "between steps", 3.4f, 5.6f, 3, 6 },
+        { "below the first", -2.0f, -3.0f, lowCut, 0 },
+        { "past the last", 7.0f, 12.0f, highCut, 8 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EqStage::BandControls controls;
+        controls.on = 1.0f;
+        controls.type = c.type;
+        controls.slope = c.slope;
+        controls.gain = 40.0f;
+        controls.q = 50.0f;
+        const auto s = EqStage::bandSettings (controls, 48000.0);
+        EXPECT_EQ (s.type, c.designedType);
+        EXPECT_EQ (s.slope, c.designedSlope);
+        EXPECT_EQ (s.gainDb, 40.0f);
+        EXPECT_EQ (s.q, 50.0f);
+
+        // What the stage designs from.
+        EqStage stage;
+        EqStage::Settings settings;
+        settings.bands[0] = controls;
+        stage.setSettings (settings);
+        stage.prepare (specFor (48000.0));
+        const auto& designed = stage.getBand (0).settings;
+        EXPECT_EQ (designed.type, c.designedType);
+        EXPECT_EQ (designed.slope, c.designedSlope);
+        EXPECT_EQ (designed.gainDb, 40.0f);
+        EXPECT_EQ (designed.q, 50.0f);
+    }
+}
+
 TEST (EqStage, ResetClearsTheFilterMemoryAndKeepsTheDesign)
 {
     Controls host;

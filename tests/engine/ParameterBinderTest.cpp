@@ -1,5 +1,6 @@
 #include "engine/ParameterBinder.h"
 
+#include "engine/EqBandParameters.h"
 #include "engine/ParameterLayout.h"
 #include "engine/SettingsFields.h"
 
@@ -73,4 +74,40 @@ TEST (ParameterBinder, EachFieldHoldsItsOwnParametersValue)
     EXPECT_EQ (read.sound.chain.saturation.drive, 36.0f);
     EXPECT_EQ (read.sound.outputEq.bands[4].slope, 8.0f);
     EXPECT_EQ (read.sound.inputEq.bands[2].frequency, 20000.0f);
+}
+
+// The editor's graph and tiles read a band through EqBandParameters: the same raw values, field by
+// field, that the binder hands the engine.
+TEST (ParameterBinder, EqBandParametersReadEveryBandAsTheBinderDoes)
+{
+    test::ParameterHost host;
+    ParameterBinder binder (host.parameters);
+
+    // A distinct raw value in every band parameter, out of range too, so that no field can pass
+    // for another.
+    float next = 1.5f;
+    for (const auto* side : { parameterIds::inputSide, parameterIds::outputSide })
+        for (int b = 0; b < numEqBands; ++b)
+            for (const auto* suffix : bandSuffixes)
+                host.parameters.getRawParameterValue (makeBandParamId (side, b, suffix))->store (next += 7.25f);
+
+    EngineSettings read;
+    binder.read (read);
+    for (const auto* side : { parameterIds::inputSide, parameterIds::outputSide })
+    {
+        const auto& stage = juce::String (side) == parameterIds::inputSide ? read.sound.inputEq : read.sound.outputEq;
+        for (int b = 0; b < numEqBands; ++b)
+        {
+            SCOPED_TRACE (makeBandParamId (side, b, ""));
+            const auto c = EqBandParameters (host.parameters, side, b).read();
+            const auto& e = stage.bands[(size_t) b];
+            EXPECT_EQ (c.on, e.on);
+            EXPECT_EQ (c.bypass, e.bypass);
+            EXPECT_EQ (c.type, e.type);
+            EXPECT_EQ (c.frequency, e.frequency);
+            EXPECT_EQ (c.gain, e.gain);
+            EXPECT_EQ (c.q, e.q);
+            EXPECT_EQ (c.slope, e.slope);
+        }
+    }
 }

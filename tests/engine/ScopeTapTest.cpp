@@ -120,6 +120,64 @@ TEST (ScopeTap, ProducerAndConsumerOnTwoThreadsLoseAndTearNothing)
     }
 }
 
+TEST (ScopeTap, PreparesDuringADrainTearNothingAndLeaveOnlyWhatCameAfter)
+{
+    // A host preparing again and again while an open editor drains: every sample read is whole and
+    // new, and after the last prepare only what was pushed after it comes out.
+    quorvel::ScopeTap tap;
+    constexpr int rounds = 20000, blocksPerRound = 3, blockSize = 64;
+    std::atomic<bool> done { false };
+
+    std::thread host ([&]
+    {
+        std::vector<float> before (blockSize), after (blockSize);
+        float next = 1.0f;
+        for (int r = 0; r < rounds; ++r)
+        {
+            tap.prepare (r % 2 == 0 ? 48000.0 : 44100.0);
+            for (int k = 0; k < blocksPerRound; ++k)
+            {
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    before[(size_t) i] = next;
+                    after[(size_t) i] = -next;
+                    next += 1.0f;
+                }
+                tap.push (before.data(), after.data(), blockSize, 0.0, 0.0);
+            }
+        }
+        done = true;
+    });
+
+    std::vector<float> b, a;
+    float last = 0.0f;
+    bool inOrder = true, whole = true;
+    while (! done)
+    {
+        b.clear(), a.clear();
+        tap.drain (b, a, nullptr);
+        for (size_t i = 0; i < b.size(); ++i)
+        {
+            inOrder = inOrder && b[i] > last;
+            whole = whole && a[i] == -b[i];
+            last = b[i];
+        }
+    }
+    host.join();
+    EXPECT_TRUE (inOrder) << "no sample came out twice or out of order";
+    EXPECT_TRUE (whole) << "no sample was torn between its streams";
+
+    const std::vector<float> stale { 1.0f, 2.0f, 3.0f }, fresh { 7.0f, 8.0f };
+    tap.push (stale.data(), stale.data(), 3, 0.0, 0.0);
+    tap.prepare (96000.0);
+    tap.push (fresh.data(), fresh.data(), 2, 0.0, 0.0);
+    EXPECT_EQ (tap.getNumReady(), 2);
+    b.clear(), a.clear();
+    EXPECT_EQ (tap.drain (b, a, nullptr), 2);
+    EXPECT_EQ (b, fresh);
+    EXPECT_EQ (tap.sampleRate.load(), 96000.0);
+}
+
 TEST (MixToMono, AveragesTheChannelsIntoTheVectorsLength)
 {
     juce::AudioBuffer<float> buffer (3, 8);

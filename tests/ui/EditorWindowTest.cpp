@@ -427,6 +427,54 @@ TEST (EditorWindow, AThemeChangeInOneEditorRepaintsTheOtherInTheNewColoursOnly)
     EXPECT_EQ (b.editor->getRack().getOrder(), defaultModuleOrder);
 }
 
+/** The intensity entry box the editor shows while it is open, or null. */
+juce::TextEditor* openTextEditor (juce::Component& c)
+{
+    if (auto* editor = dynamic_cast<juce::TextEditor*> (&c); editor != nullptr && editor->isShowing())
+        return editor;
+    for (auto* child : c.getChildren())
+        if (auto* editor = openTextEditor (*child))
+            return editor;
+    return nullptr;
+}
+
+TEST (EditorWindow, TheIntensityEntryBoxTakesTheShownThemesColoursAndFollowsAThemeChange)
+{
+    // The process palette and the stored theme differ at the first open, in both directions.
+    const struct
+    {
+        int processTheme, storedTheme;
+    } cases[] = { { 1, 0 }, { 0, 1 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("theme stored: " + themeName (c.storedTheme));
+        EditorWindow w;
+        selectTheme (c.processTheme);
+        EditorWindow::storeSetting ("theme", themeName (c.storedTheme));
+        auto& editor = w.open();
+        ASSERT_EQ (currentTheme(), c.storedTheme);
+
+        // As opened, then after a change to the other theme and back.
+        for (const int theme : { c.storedTheme, c.processTheme, c.storedTheme })
+        {
+            SCOPED_TRACE ("theme shown: " + themeName (theme));
+            if (theme != currentTheme())
+                editor.applyTheme (theme);
+            w.window->doubleClick (w.centreOf (editor.getIntensitySlider()));
+            auto* box = openTextEditor (editor);
+            ASSERT_NE (box, nullptr);
+            const auto& pal = palette();
+            EXPECT_EQ (box->findColour (juce::TextEditor::backgroundColourId), pal.fieldBackground);
+            EXPECT_EQ (box->findColour (juce::TextEditor::textColourId), pal.fieldText);
+            EXPECT_EQ (box->findColour (juce::TextEditor::focusedOutlineColourId), pal.fieldOutline);
+            EXPECT_EQ (box->findColour (juce::TextEditor::highlightColourId), pal.textSecondary.withAlpha ((juce::uint8) 0x8c));
+            EXPECT_EQ (box->findColour (juce::TextEditor::highlightedTextColourId), pal.fieldText);
+            w.window->key (juce::KeyPress (juce::KeyPress::escapeKey));
+            EXPECT_EQ (openTextEditor (editor), nullptr);
+        }
+    }
+}
+
 //==============================================================================
 TEST (EditorWindow, TheHoveredControlsHintReachesTheStatusLineAndItsBand)
 {

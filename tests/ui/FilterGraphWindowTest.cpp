@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace quorvel::ui
 {
@@ -285,6 +286,49 @@ TEST (FilterGraphWindow, TheWheelStepsACutsSlopeAndScalesABellsQ)
     w.clock.advance (1.0);
     w.window->wheel (w.in->handlePosition (1), test::wheelBy (0.2f));
     EXPECT_NEAR (w.value ("in", 1, "Q"), std::exp (1.5f * 0.2f), 0.01f);
+}
+
+TEST (FilterGraphWindow, WheelAndPinchMovementsThatAreNoNumberChangeNeitherTheViewNorABand)
+{
+    GraphWindow w;
+    w.setBand ("in", 0, lowCut, 60.0f, 0.0f, 1.0f, 3);
+    w.setBand ("in", 1, bell, 1000.0f, 4.0f, 1.0f);
+    const auto before = w.in->view;
+    const auto empty = w.at (5000.0f, -12.0f);
+
+    const struct
+    {
+        const char* name;
+        juce::Point<float> at;
+        juce::ModifierKeys keys;
+    } wheels[] = {
+        { "Alt-wheel on the plot (levels)", empty, juce::ModifierKeys::altModifier },
+        { "Ctrl-wheel on the plot (frequencies)", empty, juce::ModifierKeys::commandModifier },
+        { "wheel on a cut band (slope)", w.in->handlePosition (0), {} },
+        { "wheel on a bell (Q)", w.in->handlePosition (1), {} },
+        { "Ctrl-wheel on a bell (gain)", w.in->handlePosition (1), juce::ModifierKeys::commandModifier },
+    };
+    for (const float d : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity() })
+    {
+        SCOPED_TRACE (d);
+        for (const auto& c : wheels)
+        {
+            SCOPED_TRACE (c.name);
+            w.clock.advance (1.0);
+            w.window->holdKeys (c.keys);
+            w.window->wheel (c.at, test::wheelBy (d));
+            w.window->holdKeys ({});
+            const auto& v = w.in->view;
+            EXPECT_TRUE (v.bottomDb == before.bottomDb && v.topDb == before.topDb && v.freqLoHz == before.freqLoHz
+                         && v.freqHiHz == before.freqHiHz);
+        }
+        w.in->mouseMagnify (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), empty, {}, 0, 0, 0, 0, 0,
+                                               w.in.get(), w.in.get(), juce::Time(), empty, juce::Time(), 1, false), d);
+        EXPECT_FALSE (w.in->view.isZoomed()) << "pinch";
+    }
+    EXPECT_TRUE (w.log.values().empty()) << "no band was written";
+    EXPECT_EQ (juce::roundToInt (w.value ("in", 0, "Slope")), 3);
 }
 
 TEST (FilterGraphWindow, ThePanelsPreviousButtonSelectsTheNeighbourAfterItsClick)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace quorvel::ui
 {
@@ -271,6 +272,98 @@ TEST (ScopeWindow, LevelScopeFoldsHitsOntoTheBarAndKeepsItsViewChoices)
     w.window->holdKeys ({});
     EXPECT_EQ (w.scope->chipDetail(), "4.0 s   -66 dB");
     EXPECT_EQ (LevelViewSettings::load().viewMode, 1);
+}
+
+/** The wheel and pinch movements that are no finite number. */
+const float nonFinite[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity() };
+
+/** A pinch through the window's peer, at a point of the root. */
+void pinch (juce::Component& root, juce::Point<float> p, float scale)
+{
+    auto* peer = root.getPeer();
+    ASSERT_NE (peer, nullptr);
+    peer->handleMagnifyGesture (juce::MouseInputSource::InputSourceType::mouse,
+                                peer->globalToLocal (root.localPointToGlobal (p)), juce::Time::currentTimeMillis(), scale);
+    test::RealWindow::pump (0);
+}
+
+TEST (ScopeWindow, WheelAndPinchMovementsThatAreNoNumberLeaveTheSpectrumViewAlone)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+
+    ScopeWindow<SpectrumVisualiser> w (saturation, "satOn", palette().accentOrange);
+    const juce::Point<float> p (480.0f, 150.0f);
+    // Zoomed in a little first, so that a jump back to the full range would show too.
+    w.window->wheel (p, test::wheelBy (0.5f));
+    const auto before = w.scope->view;
+    const auto sameView = [&]
+    {
+        const auto& v = w.scope->view;
+        return v.freqLoHz == before.freqLoHz && v.freqHiHz == before.freqHiHz && v.bottomDb == before.bottomDb
+               && v.topDb == before.topDb;
+    };
+
+    const std::pair<const char*, juce::ModifierKeys> wheels[] = {
+        { "plain wheel", {} }, { "Alt-wheel (levels)", juce::ModifierKeys::altModifier },
+        { "Ctrl-wheel (frequencies)", juce::ModifierKeys::commandModifier }
+    };
+    for (const float d : nonFinite)
+    {
+        SCOPED_TRACE (d);
+        for (const auto& [name, keys] : wheels)
+        {
+            SCOPED_TRACE (name);
+            w.window->holdKeys (keys);
+            w.window->wheel (p, test::wheelBy (d));
+            juce::MouseWheelDetails sideways {};
+            sideways.deltaX = d;
+            w.window->wheel (p, sideways);
+            w.window->holdKeys ({});
+            EXPECT_TRUE (sameView());
+        }
+        pinch (w.root, p, d);
+        EXPECT_TRUE (sameView()) << "pinch";
+    }
+}
+
+TEST (ScopeWindow, WheelAndPinchMovementsThatAreNoNumberLeaveTheLevelScopesFloorAndWindowsAlone)
+{
+#if JUCE_WINDOWS
+    GTEST_SKIP() << "not under Wine";
+#endif
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+    const TemporaryHome home;
+
+    ScopeWindow<WaveformVisualiser> w (transient, "trOn", palette().accentBlue);
+    const juce::Point<float> p (480.0f, 150.0f);
+    for (const int mode : { 0, 1 })
+    {
+        SCOPED_TRACE (mode == 0 ? "static view" : "dynamic view");
+        w.scope->settings.viewMode = mode;
+        const auto settings = w.scope->settings;
+        const float floor = w.scope->floorDb;
+        const auto detail = w.scope->chipDetail();
+
+        for (const float d : nonFinite)
+        {
+            SCOPED_TRACE (d);
+            for (const auto keys : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::altModifier) })
+            {
+                SCOPED_TRACE (keys.isAltDown() ? "Alt-wheel (floor)" : "plain wheel (window)");
+                w.window->holdKeys (keys);
+                w.window->wheel (p, test::wheelBy (d));
+                w.window->holdKeys ({});
+            }
+            pinch (w.root, p, d);
+            EXPECT_EQ (w.scope->floorDb, floor);
+            EXPECT_EQ (w.scope->settings.windowSeconds, settings.windowSeconds);
+            EXPECT_EQ (w.scope->settings.barsIndex, settings.barsIndex);
+            EXPECT_EQ (w.scope->chipDetail(), detail);
+        }
+    }
 }
 
 } // namespace

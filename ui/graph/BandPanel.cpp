@@ -71,9 +71,10 @@ void BandPanel::GlyphButton::paintButton (juce::Graphics& g, bool highlighted, b
 BandPanel::BandPanel (FilterGraph& owner, juce::AudioProcessorValueTreeState& tree, const char* prefix, int band, juce::Colour accent)
     : graph (owner), index (band), powerButton ("Band", palette().controlOn), colour (accent)
 {
+    namespace ids = quorvel::parameterIds;
     const auto id = [&] (const char* suffix) { return makeBandParamId (prefix, band, suffix); };
-    typeParam = tree.getParameter (id ("Type"));
-    bypassParam = tree.getParameter (id ("Byp"));
+    typeParam = tree.getParameter (id (ids::bandType));
+    bypassParam = tree.getParameter (id (ids::bandBypass));
 
     powerButton.onColour = colour;
     bypassAttachment = std::make_unique<juce::ParameterAttachment> (*bypassParam, [this] (float v)
@@ -101,15 +102,15 @@ BandPanel::BandPanel (FilterGraph& owner, juce::AudioProcessorValueTreeState& tr
     typePicker->onChange = [this] (int type) { graph.setType (index, type); };
     addAndMakeVisible (*typePicker);
 
-    slopeSelector = std::make_unique<ChoiceSelector> (*tree.getParameter (id ("Slope")), colour);
+    slopeSelector = std::make_unique<ChoiceSelector> (*tree.getParameter (id (ids::bandSlope)), colour);
     slopeSelector->setJustification (juce::Justification::centredLeft);
     slopeSelector->setKeepCase (true);
     slopeSelector->setTooltip ("Cut slope.");
     addChildComponent (*slopeSelector);
 
-    freqField = std::make_unique<ValueField> (tree, id ("Freq"), "Frequency", "", colour);
-    gainField = std::make_unique<ValueField> (tree, id ("Gain"), "Gain", "", colour);
-    qField = std::make_unique<ValueField> (tree, id ("Q"), "Q", "Q ", colour);
+    freqField = std::make_unique<ValueField> (tree, id (ids::bandFrequency), "Frequency", "", colour);
+    gainField = std::make_unique<ValueField> (tree, id (ids::bandGain), "Gain", "", colour);
+    qField = std::make_unique<ValueField> (tree, id (ids::bandQ), "Q", "Q ", colour);
     addAndMakeVisible (*freqField);
     addAndMakeVisible (*gainField);
     addAndMakeVisible (*qField);

@@ -9,20 +9,16 @@ namespace quorvel::ui
 {
 namespace
 {
-constexpr int bands = 5;
-constexpr const char* suffixes[] = { "On", "Byp", "Type", "Freq", "Gain", "Q", "Slope" };
-constexpr int valuesPerBand = (int) std::size (suffixes);
+constexpr int valuesPerBand = 7;
 } // namespace
 
 EqEnd::EqEnd (juce::AudioProcessorValueTreeState& stateIn, const char* prefix, int indexIn, const juce::String& titleIn)
     : hover (*this, 0.12), power (*this, 0.12), index (indexIn), title (titleIn), pill (titleIn, palette().controlOn),
       state (stateIn), idPrefix (prefix)
 {
-    static_assert (std::tuple_size<BandValues>::value == bands * valuesPerBand);
-    size_t k = 0;
-    for (int b = 0; b < bands; ++b)
-        for (const auto* suffix : suffixes)
-            bandValues[k++] = state.getRawParameterValue (makeBandParamId (idPrefix, b, suffix));
+    static_assert (std::tuple_size<BandValues>::value == std::tuple_size<decltype (bands)>::value * valuesPerBand);
+    for (int b = 0; b < (int) bands.size(); ++b)
+        bands[(size_t) b] = { state, idPrefix, b };
 
     const auto onId = eqOnParamId (idPrefix);
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, onId, pill);
@@ -59,24 +55,22 @@ void EqEnd::setSelected (bool shouldBeSelected)
 EqEnd::BandValues EqEnd::readBandValues() const
 {
     BandValues values {};
-    for (size_t k = 0; k < values.size(); ++k)
-        values[k] = bandValues[k] != nullptr ? bandValues[k]->load (std::memory_order_relaxed) : 0.0f;
+    for (size_t b = 0; b < bands.size(); ++b)
+    {
+        const auto c = bands[b].read();
+        const float band[] = { c.on, c.bypass, c.type, c.frequency, c.gain, c.q, c.slope };
+        static_assert (std::size (band) == valuesPerBand);
+        std::copy (std::begin (band), std::end (band), values.begin() + (std::ptrdiff_t) (b * valuesPerBand));
+    }
     return values;
 }
 
 void EqEnd::updateResponse()
 {
-    const auto values = readBandValues();
-    for (int b = 0; b < bands; ++b)
+    for (size_t b = 0; b < bands.size(); ++b)
     {
-        const float* v = values.data() + b * valuesPerBand;
-        EqBandSettings band;
-        band.type = juce::roundToInt (v[2]);
-        band.frequency = v[3];
-        band.gainDb = v[4];
-        band.q = v[5];
-        band.slope = juce::roundToInt (v[6]);
-        response.setBand (b, band, v[0] >= 0.5f && v[1] < 0.5f);
+        const auto c = bands[b].read();
+        response.setBand ((int) b, EqStage::bandSettings (c, BandResponse::sampleRate), c.sounds());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EqBandParameters.h"
 #include "ui/HostMenuButton.h"
 #include "ui/HoverAnimator.h"
 #include "ui/ModulePill.h"
@@ -56,7 +57,7 @@ private:
 
     juce::AudioProcessorValueTreeState& state;
     const char* idPrefix;
-    std::array<std::atomic<float>*, 35> bandValues {};
+    std::array<quorvel::EqBandParameters, 5> bands;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
     std::vector<float> lastValues;
     BandResponse response;

@@ -28,10 +28,13 @@ FilterGraph::FilterGraph (juce::AudioProcessorValueTreeState& tree, const char* 
 {
     analyser.speed = 1;
     analyser.resolution = 2;
+    namespace ids = quorvel::parameterIds;
     for (int i = 0; i < 5; ++i)
     {
         const auto find = [&] (const char* suffix) { return tree.getParameter (makeBandParamId (prefix, i, suffix)); };
-        bands[(size_t) i] = { find ("Type"), find ("Freq"), find ("Gain"), find ("Q"), find ("Slope"), find ("On"), find ("Byp") };
+        bands[(size_t) i] = { find (ids::bandType), find (ids::bandFrequency), find (ids::bandGain), find (ids::bandQ),
+                              find (ids::bandSlope), find (ids::bandOn), find (ids::bandBypass) };
+        bandParameters[(size_t) i] = { tree, prefix, i };
     }
     eqOnParam = tree.getParameter (eqOnParamId (prefix));
 
@@ -68,13 +71,11 @@ GraphGeometry FilterGraph::geometry() const noexcept
 
 EqBandSettings FilterGraph::bandValues (int band) const
 {
-    const auto& p = bands[(size_t) band];
-    return { juce::roundToInt (readParamValue (p.type)), readParamValue (p.freq), readParamValue (p.gain),
-             readParamValue (p.q), juce::roundToInt (readParamValue (p.slope)) };
+    return bandParameters[(size_t) band].settings (BandResponse::sampleRate);
 }
 
-bool FilterGraph::isBandOn (int band) const { return readParamValue (bands[(size_t) band].on) >= 0.5f; }
-bool FilterGraph::isBandBypassed (int band) const { return readParamValue (bands[(size_t) band].byp) >= 0.5f; }
+bool FilterGraph::isBandOn (int band) const { return bandParameters[(size_t) band].read().on >= 0.5f; }
+bool FilterGraph::isBandBypassed (int band) const { return bandParameters[(size_t) band].read().bypass >= 0.5f; }
 bool FilterGraph::isActive (int band) const { return isBandOn (band); }
 
 BandSet FilterGraph::activeBands() const
@@ -106,14 +107,13 @@ juce::Point<float> FilterGraph::handlePosition (int band) const
 
 void FilterGraph::refreshResponse()
 {
-    // Designs are made again only when one of the normalised values they come from moved.
+    // Designs are made again only when one of the values they come from moved.
     std::array<float, 35> key {};
     for (int i = 0; i < 5; ++i)
     {
-        const auto& p = bands[(size_t) i];
-        const juce::RangedAudioParameter* all[] = { p.type, p.freq, p.gain, p.q, p.slope, p.on, p.byp };
-        for (int k = 0; k < 7; ++k)
-            key[(size_t) (7 * i + k)] = all[k] != nullptr ? all[k]->getValue() : 0.0f;
+        const auto c = bandParameters[(size_t) i].read();
+        const float all[] = { c.type, c.frequency, c.gain, c.q, c.slope, c.on, c.bypass };
+        std::copy (std::begin (all), std::end (all), key.begin() + 7 * i);
     }
     if (responseKnown && key == responseKey)
         return;

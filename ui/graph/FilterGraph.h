@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EqBandParameters.h"
 #include "engine/dsp/EqBandDesign.h"
 #include "engine/dsp/ScopeTap.h"
 #include "ui/FrameClock.h"
@@ -177,6 +178,8 @@ private:
     quorvel::ScopeTap& tap;
     std::vector<float> inputScratch, outputScratch;
     std::array<BandParams, 5> bands;
+    /** The bands' raw values, which every reading of a band goes through. */
+    std::array<quorvel::EqBandParameters, 5> bandParameters;
     juce::RangedAudioParameter* eqOnParam = nullptr;
     std::vector<float> paramSnapshot;
     BandSet selection, marqueeBase;

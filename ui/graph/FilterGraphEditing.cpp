@@ -505,8 +505,8 @@ void FilterGraph::mouseDoubleClick (const juce::MouseEvent& e)
 
 void FilterGraph::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    // A zoom would re-map the columns already drawn.
-    if (drawing)
+    // A zoom would re-map the columns already drawn; a movement that is no number moves nothing.
+    if (drawing || ! std::isfinite (wheelDelta (wheel)))
         return;
     const auto geo = geometry();
     BandSet targets;

@@ -190,7 +190,7 @@ void SpectrumVisualiser::mouseDoubleClick (const juce::MouseEvent&)
 void SpectrumVisualiser::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     const auto s = spectrumArea();
-    if (! view.wheelZoom (e, wheel, s) && s.getWidth() > 0.0f)
+    if (! view.wheelZoom (e, wheel, s) && s.getWidth() > 0.0f && std::isfinite (wheelDelta (wheel)))
         view.zoomFrequency (std::exp (-1.2f * wheelDelta (wheel)), view.frequencyAt (e.position.x, s));
     repaint();
 }
@@ -198,7 +198,7 @@ void SpectrumVisualiser::mouseWheelMove (const juce::MouseEvent& e, const juce::
 void SpectrumVisualiser::mouseMagnify (const juce::MouseEvent& e, float scale)
 {
     const auto s = spectrumArea();
-    if (s.getWidth() > 0.0f)
+    if (s.getWidth() > 0.0f && std::isfinite (scale))
         view.zoomFrequency (1.0f / juce::jmax (scale, 0.01f), view.frequencyAt (e.position.x, s));
     repaint();
 }

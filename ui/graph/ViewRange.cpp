@@ -67,11 +67,13 @@ bool ViewRange::wheelZoom (const juce::MouseEvent& e, const juce::MouseWheelDeta
     if (! frequency && ! e.mods.isAltDown())
         return false;
 
-    // A plot of no size has no place under the mouse: leave the view alone.
-    if (! (area.getWidth() > 0.0f) || ! (area.getHeight() > 0.0f))
+    // A plot of no size has no place under the mouse, and a movement that is no number has no size:
+    // leave the view alone.
+    const float delta = wheelDelta (wheel);
+    if (! (area.getWidth() > 0.0f) || ! (area.getHeight() > 0.0f) || ! std::isfinite (delta))
         return true;
 
-    const float zoom = std::exp (-1.2f * wheelDelta (wheel));
+    const float zoom = std::exp (-1.2f * delta);
 
     if (frequency)
     {

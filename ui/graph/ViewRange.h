@@ -37,7 +37,8 @@ struct ViewRange
     void panOctaves (float octaves) noexcept;
 
     /** Ctrl-wheel zooms the frequency axis, Alt-wheel the level axis, around the mouse in area; false
-        (nothing changed) when neither modifier is held or area has no size. */
+        (nothing changed) when neither modifier is held. A wheel movement that is not finite, or an area
+        without size, changes nothing. */
     bool wheelZoom (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel, juce::Rectangle<float> area) noexcept;
 };
 

@@ -124,6 +124,9 @@ void WaveformVisualiser::mouseDoubleClick (const juce::MouseEvent&)
 void WaveformVisualiser::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& details)
 {
     const float delta = wheelDelta (details);
+    // A NaN floor or window would reach the integer conversions of the detail text and the trace.
+    if (! std::isfinite (delta))
+        return;
     if (e.mods.isAltDown())
         floorDb = juce::jlimit (-84.0f, -18.0f, floorDb - 12.0f * delta);
     else if (settings.viewMode == 1)
@@ -137,6 +140,8 @@ void WaveformVisualiser::mouseWheelMove (const juce::MouseEvent& e, const juce::
 
 void WaveformVisualiser::mouseMagnify (const juce::MouseEvent&, float scale)
 {
+    if (! std::isfinite (scale))
+        return;
     if (settings.viewMode == 1)
     {
         settings.windowSeconds = juce::jlimit (0.25, 16.0, settings.windowSeconds / juce::jmax ((double) scale, 0.01));
