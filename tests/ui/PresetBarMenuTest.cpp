@@ -1,3 +1,4 @@
+#include "CapturedOpener.h"
 #include "EditorWindow.h"
 #include "RealWindow.h"
 #include "TemporaryHome.h"
@@ -10,8 +11,6 @@
 #include "ui/PresetBar.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace quorvel::ui
 {
@@ -96,44 +95,6 @@ struct MenuBar
     std::unique_ptr<PresetBar> bar;
     std::unique_ptr<test::RealWindow> window;
     juce::StringArray errors, notices;
-};
-
-void setPath (const juce::String& path)
-{
-   #if JUCE_WINDOWS
-    _putenv_s ("PATH", path.toRawUTF8());
-   #else
-    setenv ("PATH", path.toRawUTF8(), 1);
-   #endif
-}
-
-/** PATH replaced for its lifetime by a folder whose "xdg-open" records its arguments, so that what
-    the bar would open is captured and nothing is launched. */
-struct CapturedOpener
-{
-    explicit CapturedOpener (const juce::File& folder) : record (folder.getChildFile ("opened.txt"))
-    {
-        previous = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-        folder.createDirectory();
-        const auto script = folder.getChildFile ("xdg-open");
-        script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.getFullPathName() + ".part'\n/bin/mv '"
-                                + record.getFullPathName() + ".part' '" + record.getFullPathName() + "'\n",
-                                false, false, "\n");
-        script.setExecutePermission (true);
-        setPath (folder.getFullPathName());
-    }
-
-    ~CapturedOpener() { setPath (previous); }
-
-    /** The arguments of the one launch, once it has run. */
-    juce::String opened() const
-    {
-        test::pumpUntil ([this] { return record.existsAsFile(); }, 3000);
-        return record.loadFileAsString().trimEnd();
-    }
-
-    juce::File record;
-    juce::String previous;
 };
 
 template <typename T>
@@ -230,7 +191,7 @@ TEST (PresetBarMenu, ShowPresetFolderHandsTheFolderToTheFileManagerOrReportsWhyN
         GTEST_SKIP() << "the user folders do not follow HOME here";
     MenuBar w;
     {
-        const CapturedOpener opener (w.home.home.getChildFile ("bin"));
+        const test::CapturedOpener opener (w.home.home.getChildFile ("bin"));
         ASSERT_TRUE (w.choose ("Show Preset Folder", true));
         EXPECT_EQ (opener.opened(), w.home.presetFolder().getFullPathName());
         EXPECT_TRUE (w.errors.isEmpty());
@@ -240,7 +201,7 @@ TEST (PresetBarMenu, ShowPresetFolderHandsTheFolderToTheFileManagerOrReportsWhyN
     // A file where the folder's parent should be: it cannot be made.
     w.home.documents().deleteRecursively();
     ASSERT_TRUE (w.home.documents().replaceWithText ("in the way"));
-    const CapturedOpener opener (w.home.home.getChildFile ("bin2"));
+    const test::CapturedOpener opener (w.home.home.getChildFile ("bin2"));
     ASSERT_TRUE (w.choose ("Show Preset Folder", true));
     ASSERT_EQ (w.errors.size(), 1);
     EXPECT_TRUE (w.errors[0].startsWith ("Could not create the preset folder: ")) << w.errors[0];
