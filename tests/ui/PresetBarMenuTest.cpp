@@ -97,6 +97,13 @@ struct MenuBar
     juce::StringArray errors, notices;
 };
 
+/** What the opener was given, once its launch has run; empty when none came within 3 s. */
+juce::String openedBy (const CapturedOpener& opener)
+{
+    test::pumpUntil ([&] { return opener.launched(); }, 3000);
+    return opener.arguments();
+}
+
 template <typename T>
 T* findInside (juce::Component& c)
 {
@@ -191,9 +198,9 @@ TEST (PresetBarMenu, ShowPresetFolderHandsTheFolderToTheFileManagerOrReportsWhyN
         GTEST_SKIP() << "the user folders do not follow HOME here";
     MenuBar w;
     {
-        const test::CapturedOpener opener (w.home.home.getChildFile ("bin"));
+        const CapturedOpener opener (w.home.home.getChildFile ("bin"));
         ASSERT_TRUE (w.choose ("Show Preset Folder", true));
-        EXPECT_EQ (opener.opened(), w.home.presetFolder().getFullPathName());
+        EXPECT_EQ (openedBy (opener), w.home.presetFolder().getFullPathName());
         EXPECT_TRUE (w.errors.isEmpty());
         EXPECT_TRUE (w.notices.isEmpty());
     }
@@ -201,11 +208,11 @@ TEST (PresetBarMenu, ShowPresetFolderHandsTheFolderToTheFileManagerOrReportsWhyN
     // A file where the folder's parent should be: it cannot be made.
     w.home.documents().deleteRecursively();
     ASSERT_TRUE (w.home.documents().replaceWithText ("in the way"));
-    const test::CapturedOpener opener (w.home.home.getChildFile ("bin2"));
+    const CapturedOpener opener (w.home.home.getChildFile ("bin2"));
     ASSERT_TRUE (w.choose ("Show Preset Folder", true));
     ASSERT_EQ (w.errors.size(), 1);
     EXPECT_TRUE (w.errors[0].startsWith ("Could not create the preset folder: ")) << w.errors[0];
-    EXPECT_FALSE (opener.record.exists()) << "nothing was opened";
+    EXPECT_FALSE (opener.launched()) << "nothing was opened";
 }
 
 TEST (PresetBarMenu, SaveAsOpensASaveChooserAtTheCurrentNameWritesTheChosenOneAndReportsOnlyFailures)

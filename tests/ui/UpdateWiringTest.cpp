@@ -13,6 +13,13 @@ using test::EditorWindow;
 
 const juce::String download = "https://example.test/quorvel-1.2.0.zip";
 
+/** What the opener was given, once its launch has run; empty when none came within 3 s. */
+juce::String openedBy (const CapturedOpener& opener)
+{
+    test::pumpUntil ([&] { return opener.launched(); }, 3000);
+    return opener.arguments();
+}
+
 /** An editor whose settings hold a cached manifest of 1.2.0, as a check of an earlier session left
     it; the check itself stays offline. Links it opens are captured. */
 struct UpdateWindow : ::testing::Test
@@ -25,7 +32,7 @@ struct UpdateWindow : ::testing::Test
         if (! TemporaryHome::supported())
             GTEST_SKIP() << "the user folders do not follow HOME here";
         EditorWindow::storeSetting ("updateCache", R"({ "version": "1.2.0", "downloadWindows": ")" + download + R"(" })");
-        opener = std::make_unique<test::CapturedOpener> (w.home.home.getChildFile ("bin"));
+        opener = std::make_unique<CapturedOpener> (w.home.home.getChildFile ("bin"));
     }
 
     UpdateOverlay* overlay()
@@ -44,11 +51,11 @@ struct UpdateWindow : ::testing::Test
     bool openedNothing() const
     {
         test::RealWindow::pump (200);
-        return ! opener->record.exists();
+        return ! opener->launched();
     }
 
     EditorWindow w;
-    std::unique_ptr<test::CapturedOpener> opener;
+    std::unique_ptr<CapturedOpener> opener;
 };
 
 TEST_F (UpdateWindow, TheLinkNamesTheVersionAHintHidesItUntilItClearsAndItsClickOpensTheDownload)
@@ -77,7 +84,7 @@ TEST_F (UpdateWindow, TheLinkNamesTheVersionAHintHidesItUntilItClearsAndItsClick
     EXPECT_TRUE (openedNothing());
 
     w.window->click (w.centreOf (link));
-    EXPECT_EQ (opener->opened(), download);
+    EXPECT_EQ (openedBy (*opener), download);
     EXPECT_FALSE (cardShown()) << "the link downloads; the card is the main menu's";
 }
 
@@ -123,7 +130,7 @@ TEST_F (UpdateWindow, TheCardOfferedAtOpenRemindsSkipsOrDownloadsAndANewEditorFo
             EXPECT_EQ (setting ("updateRemindAfter"), "absent");
         EXPECT_EQ (setting ("updateSkipped"), c.skipStored ? "1.2.0" : "absent");
         if (c.opens)
-            EXPECT_EQ (opener->opened(), download);
+            EXPECT_EQ (openedBy (*opener), download);
         else
             EXPECT_TRUE (openedNothing());
         EXPECT_TRUE (editor.getUpdateLink().isVisible()) << "the status line still tells";

@@ -1,21 +1,8 @@
 #pragma once
 
-#include "UiTestSupport.h"
-
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
-
-namespace quorvel::ui::test
-{
-inline void setPath (const juce::String& path)
-{
-   #if JUCE_WINDOWS
-    _putenv_s ("PATH", path.toRawUTF8());
-   #else
-    setenv ("PATH", path.toRawUTF8(), 1);
-   #endif
-}
 
 /** PATH replaced for its lifetime by a folder whose "xdg-open" records its arguments, so that the
     folders and links the plug-in opens are captured and nothing is launched. Linux only: elsewhere
@@ -36,15 +23,21 @@ struct CapturedOpener
 
     ~CapturedOpener() { setPath (previous); }
 
-    /** The arguments of the one launch, once it has run; empty when none came within 3 s. */
-    juce::String opened() const
-    {
-        pumpUntil ([this] { return record.existsAsFile(); }, 3000);
-        return record.loadFileAsString().trimEnd();
-    }
+    /** Whether a launch has run to its end. */
+    bool launched() const { return record.existsAsFile(); }
+    /** Its arguments, one a line. */
+    juce::String arguments() const { return record.loadFileAsString().trimEnd(); }
 
     juce::File record;
     juce::String previous;
-};
 
-} // namespace quorvel::ui::test
+private:
+    static void setPath (const juce::String& path)
+    {
+       #if JUCE_WINDOWS
+        _putenv_s ("PATH", path.toRawUTF8());
+       #else
+        setenv ("PATH", path.toRawUTF8(), 1);
+       #endif
+    }
+};
