@@ -8,8 +8,8 @@ namespace quorvel::ui
 {
 namespace
 {
-// A press that moves further than this is a drag of the column, not a click of the switch.
-constexpr int dragThreshold = 4;
+// A press that moves this far is a drag of the column, not a click of the switch.
+constexpr float dragThreshold = 5.0f;
 } // namespace
 
 ModulePill::ModulePill (const juce::String& name, juce::Colour colourIn)
@@ -36,7 +36,7 @@ void ModulePill::buttonStateChanged()
 void ModulePill::mouseDrag (const juce::MouseEvent& e)
 {
     auto* parent = getParentComponent();
-    if (! dragging && parent != nullptr && juce::roundToInt (e.getDistanceFromDragStart()) > dragThreshold)
+    if (! dragging && parent != nullptr && e.position.getDistanceFrom (e.mouseDownPosition) >= dragThreshold)
     {
         dragging = true;
         setState (juce::Button::buttonNormal);

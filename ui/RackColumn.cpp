@@ -9,7 +9,7 @@ namespace quorvel::ui
 {
 namespace
 {
-constexpr int dragThreshold = 5;
+constexpr float dragThreshold = 5.0f;
 constexpr float offAlpha = 0.55f;
 } // namespace
 
@@ -98,7 +98,8 @@ void RackColumn::mouseDrag (const juce::MouseEvent& e)
     const auto screen = localPointToGlobal (e.position);
     if (! dragging)
     {
-        if (e.getDistanceFromDragStart() < dragThreshold)
+        // The framework's own distance is rounded to whole pixels: 4.5 px would already drag.
+        if (e.position.getDistanceFrom (e.mouseDownPosition) < dragThreshold)
             return;
         dragging = true;
         if (onDragStart)
