@@ -4,8 +4,8 @@
 #include "ui/ChoiceSelector.h"
 #include "ui/GainFader.h"
 #include "ui/Knob.h"
-#include "ui/LookAndFeel.h"
-#include "ui/Palette.h"
+#include "ui/look/LookAndFeel.h"
+#include "ui/look/Palette.h"
 #include "ui/ParamSlider.h"
 #include "ui/ValueField.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/ParameterLayout.h"
 #include "engine/QuorvelProcessor.h"
-#include "ui/LookAndFeel.h"
-#include "ui/Palette.h"
+#include "ui/look/LookAndFeel.h"
+#include "ui/look/Palette.h"
 #include "ui/graph/FilterGraph.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "Bench.h"
 
 #include "engine/QuorvelProcessor.h"
-#include "ui/LookAndFeel.h"
-#include "ui/Palette.h"
+#include "ui/look/LookAndFeel.h"
+#include "ui/look/Palette.h"
 #include "ui/RackPanels.h"
 
 QUORVEL_BENCHMARK ("Module rack: one paint at 976 x 156, and one drag-preview frame (move, glide step, paint)")

@@ -1,8 +1,8 @@
 #include "Bench.h"
 
 #include "engine/QuorvelProcessor.h"
-#include "ui/LookAndFeel.h"
-#include "ui/Palette.h"
+#include "ui/look/LookAndFeel.h"
+#include "ui/look/Palette.h"
 #include "ui/graph/SpectrumAnalyser.h"
 #include "ui/graph/SpectrumVisualiser.h"
 #include "ui/graph/WaveformVisualiser.h"

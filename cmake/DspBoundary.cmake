@@ -17,7 +17,7 @@ if(NOT allowed)
     message(FATAL_ERROR "The DSP boundary probe cannot compile a DSP header: the probe itself is broken.")
 endif()
 
-foreach(forbidden "engine/QuorvelProcessor.h" "engine/ParameterBinder.h" "ui/Palette.h"
+foreach(forbidden "engine/QuorvelProcessor.h" "engine/ParameterBinder.h" "ui/look/Palette.h"
                   "<juce_audio_processors/juce_audio_processors.h>" "<juce_gui_basics/juce_gui_basics.h>")
     if(forbidden MATCHES "^<")
         quorvel_dsp_probe(reached "#include ${forbidden}")

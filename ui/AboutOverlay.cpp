@@ -1,10 +1,10 @@
 #include "ui/AboutOverlay.h"
 
-#include "ui/DrawingHelpers.h"
-#include "ui/Fonts.h"
+#include "ui/look/DrawingHelpers.h"
+#include "ui/look/Fonts.h"
 #include "ui/OverlayLayout.h"
-#include "ui/Palette.h"
-#include "ui/ProductTitle.h"
+#include "ui/look/Palette.h"
+#include "ui/look/ProductTitle.h"
 #include "ui/UpdateOverlay.h"
 
 namespace quorvel::ui

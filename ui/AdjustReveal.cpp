@@ -1,6 +1,6 @@
 #include "ui/AdjustReveal.h"
 
-#include "ui/Clock.h"
+#include "ui/look/Clock.h"
 
 namespace quorvel::ui
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/DragSlider.h"
-#include "ui/HoverAnimator.h"
+#include "ui/look/HoverAnimator.h"
 
 namespace quorvel::ui
 {

@@ -1,8 +1,8 @@
 #include "ui/BypassVeil.h"
 
-#include "ui/Fonts.h"
+#include "ui/look/Fonts.h"
 #include "ui/OverlayLayout.h"
-#include "ui/Palette.h"
+#include "ui/look/Palette.h"
 
 namespace quorvel::ui
 {

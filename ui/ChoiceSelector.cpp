@@ -1,10 +1,10 @@
 #include "ui/ChoiceSelector.h"
 
-#include "ui/DrawingHelpers.h"
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
+#include "ui/look/DrawingHelpers.h"
+#include "ui/look/Fonts.h"
+#include "ui/look/Palette.h"
 #include "ui/ParameterGesture.h"
-#include "ui/PopupMenus.h"
+#include "ui/look/PopupMenus.h"
 
 namespace quorvel::ui
 {

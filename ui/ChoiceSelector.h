@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/ChoiceLayout.h"
-#include "ui/HoverAnimator.h"
+#include "ui/look/HoverAnimator.h"
 #include "ui/WheelStep.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,6 +1,6 @@
 #include "ui/ControlBinding.h"
 
-#include "ui/Fonts.h"
+#include "ui/look/Fonts.h"
 
 namespace quorvel::ui
 {

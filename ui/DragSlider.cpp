@@ -1,6 +1,6 @@
 #include "ui/DragSlider.h"
 
-#include "ui/ComponentProperties.h"
+#include "ui/look/ComponentProperties.h"
 #include "ui/DragMaths.h"
 #include "ui/HostMenu.h"
 #include "ui/ParameterGesture.h"

@@ -1,12 +1,12 @@
 #include "ui/GainFader.h"
 
-#include "ui/ComponentProperties.h"
+#include "ui/look/ComponentProperties.h"
 #include "ui/DecibelText.h"
-#include "ui/DrawingHelpers.h"
+#include "ui/look/DrawingHelpers.h"
 #include "ui/FaderGeometry.h"
-#include "ui/Fonts.h"
+#include "ui/look/Fonts.h"
 #include "ui/HostMenu.h"
-#include "ui/Palette.h"
+#include "ui/look/Palette.h"
 #include "ui/ParameterGesture.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ui/HintWatcher.h"
 
-#include "ui/ComponentProperties.h"
+#include "ui/look/ComponentProperties.h"
 #include "ui/HintTable.h"
 
 namespace quorvel::ui

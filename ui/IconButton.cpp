@@ -1,8 +1,8 @@
 #include "ui/IconButton.h"
 
-#include "ui/DrawingHelpers.h"
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
+#include "ui/look/DrawingHelpers.h"
+#include "ui/look/Fonts.h"
+#include "ui/look/Palette.h"
 
 namespace quorvel::ui
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/HoverAnimator.h"
+#include "ui/look/HoverAnimator.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,10 +1,10 @@
 #include "ui/IoPanel.h"
 
 #include "engine/ParameterIds.h"
-#include "ui/Clock.h"
-#include "ui/DrawingHelpers.h"
+#include "ui/look/Clock.h"
+#include "ui/look/DrawingHelpers.h"
 #include "ui/IoPanelLayout.h"
-#include "ui/Palette.h"
+#include "ui/look/Palette.h"
 #include "ui/PanelReveal.h"
 
 namespace quorvel::ui

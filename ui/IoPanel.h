@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/dsp/PeakMeter.h"
-#include "ui/FrameClock.h"
+#include "ui/look/FrameClock.h"
 #include "ui/GainFader.h"
 #include "ui/HostMenuButton.h"
 

@@ -1,9 +1,9 @@
 #include "ui/MainMenu.h"
 
-#include "ui/Fonts.h"
+#include "ui/look/Fonts.h"
 #include "ui/MakerSite.h"
-#include "ui/Palette.h"
-#include "ui/PopupMenus.h"
+#include "ui/look/Palette.h"
+#include "ui/look/PopupMenus.h"
 
 namespace quorvel::ui
 {

@@ -1,11 +1,11 @@
 #include "ui/ParamSlider.h"
 
-#include "ui/ComponentProperties.h"
+#include "ui/look/ComponentProperties.h"
 #include "ui/ControlBinding.h"
 #include "ui/ControlLayout.h"
-#include "ui/DrawingHelpers.h"
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
+#include "ui/look/DrawingHelpers.h"
+#include "ui/look/Fonts.h"
+#include "ui/look/Palette.h"
 
 namespace quorvel::ui
 {

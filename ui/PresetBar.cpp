@@ -6,9 +6,9 @@
 #include "engine/state/PresetImport.h"
 #include "engine/state/PresetSaving.h"
 #include "engine/state/StateText.h"
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
-#include "ui/PopupMenus.h"
+#include "ui/look/Fonts.h"
+#include "ui/look/Palette.h"
+#include "ui/look/PopupMenus.h"
 #include "ui/PresetMenu.h"
 #include "ui/PresetStep.h"
 

@@ -6,7 +6,7 @@
 #include "ui/HostMenuButton.h"
 #include "ui/IconButton.h"
 #include "ui/IoPanel.h"
-#include "ui/LookAndFeel.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/ModuleScene.h"
 #include "ui/PresetBar.h"
 #include "ui/Rack.h"

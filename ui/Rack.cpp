@@ -1,8 +1,8 @@
 #include "ui/Rack.h"
 
-#include "ui/Clock.h"
-#include "ui/DrawingHelpers.h"
-#include "ui/Palette.h"
+#include "ui/look/Clock.h"
+#include "ui/look/DrawingHelpers.h"
+#include "ui/look/Palette.h"
 #include "ui/RackLayout.h"
 #include "ui/RackMotion.h"
 

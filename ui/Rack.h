@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/dsp/ModuleOrder.h"
-#include "ui/FrameClock.h"
+#include "ui/look/FrameClock.h"
 #include "ui/RackColumn.h"
 #include "ui/graph/EqEnd.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/HostMenuButton.h"
-#include "ui/HoverAnimator.h"
+#include "ui/look/HoverAnimator.h"
 #include "ui/Knob.h"
 #include "ui/ModulePill.h"
 #include "ui/ParamSlider.h"

@@ -1,7 +1,7 @@
 #include "ui/RackPanels.h"
 
 #include "engine/ParameterIds.h"
-#include "ui/Palette.h"
+#include "ui/look/Palette.h"
 #include "ui/graph/FilterGraph.h"
 #include "ui/graph/SpectrumVisualiser.h"
 #include "ui/graph/WaveformVisualiser.h"

@@ -1,9 +1,9 @@
 #include "ui/StatusLine.h"
 
 #include "engine/state/UserSettings.h"
-#include "ui/DrawingHelpers.h"
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
+#include "ui/look/DrawingHelpers.h"
+#include "ui/look/Fonts.h"
+#include "ui/look/Palette.h"
 #include "ui/PreferenceSave.h"
 
 namespace quorvel::ui

@@ -1,8 +1,8 @@
 #include "ui/Toast.h"
 
-#include "ui/Clock.h"
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
+#include "ui/look/Clock.h"
+#include "ui/look/Fonts.h"
+#include "ui/look/Palette.h"
 
 namespace quorvel::ui
 {

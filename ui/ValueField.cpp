@@ -1,10 +1,10 @@
 #include "ui/ValueField.h"
 
-#include "ui/ComponentProperties.h"
+#include "ui/look/ComponentProperties.h"
 #include "ui/ControlBinding.h"
 #include "ui/ControlLayout.h"
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
+#include "ui/look/Fonts.h"
+#include "ui/look/Palette.h"
 
 namespace quorvel::ui
 {

@@ -1,8 +1,8 @@
 #include "ui/ValueLabel.h"
 
 #include "ui/ControlLayout.h"
-#include "ui/DrawingHelpers.h"
-#include "ui/Palette.h"
+#include "ui/look/DrawingHelpers.h"
+#include "ui/look/Palette.h"
 #include "ui/ParameterGesture.h"
 
 namespace quorvel::ui

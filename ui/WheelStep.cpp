@@ -1,6 +1,6 @@
 #include "ui/WheelStep.h"
 
-#include "ui/Clock.h"
+#include "ui/look/Clock.h"
 
 namespace quorvel::ui
 {

@@ -3,9 +3,9 @@
 #include "UiTestSupport.h"
 
 #include "ui/ChoiceSelector.h"
-#include "ui/ComponentProperties.h"
-#include "ui/Fonts.h"
-#include "ui/LookAndFeel.h"
+#include "ui/look/ComponentProperties.h"
+#include "ui/look/Fonts.h"
+#include "ui/look/LookAndFeel.h"
 
 #include <gtest/gtest.h>
 

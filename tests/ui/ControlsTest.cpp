@@ -2,9 +2,9 @@
 #include "TestProcessor.h"
 #include "UiTestSupport.h"
 
-#include "ui/ComponentProperties.h"
+#include "ui/look/ComponentProperties.h"
 #include "ui/Knob.h"
-#include "ui/LookAndFeel.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/ParamSlider.h"
 #include "ui/ValueField.h"
 

@@ -1,9 +1,9 @@
 #include "UiTestSupport.h"
 
-#include "ui/DrawingHelpers.h"
-#include "ui/Fonts.h"
-#include "ui/LookAndFeel.h"
-#include "ui/Palette.h"
+#include "ui/look/DrawingHelpers.h"
+#include "ui/look/Fonts.h"
+#include "ui/look/LookAndFeel.h"
+#include "ui/look/Palette.h"
 
 #include <gtest/gtest.h>
 

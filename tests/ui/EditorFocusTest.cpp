@@ -2,7 +2,7 @@
 #include "TestProcessor.h"
 
 #include "engine/ParameterIds.h"
-#include "ui/ComponentProperties.h"
+#include "ui/look/ComponentProperties.h"
 #include "ui/ControlLayout.h"
 #include "ui/graph/BandPanel.h"
 #include "ui/graph/FilterGraph.h"

@@ -1,7 +1,7 @@
 #include "EditorWindow.h"
 
 #include "ui/EditorLayout.h"
-#include "ui/Fonts.h"
+#include "ui/look/Fonts.h"
 
 #include <gtest/gtest.h>
 

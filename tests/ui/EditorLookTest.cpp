@@ -1,5 +1,5 @@
 #include "engine/QuorvelProcessor.h"
-#include "ui/Fonts.h"
+#include "ui/look/Fonts.h"
 #include "ui/QuorvelEditor.h"
 
 #include <gtest/gtest.h>

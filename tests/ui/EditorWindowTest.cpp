@@ -1,10 +1,10 @@
 #include "EditorWindow.h"
 
 #include "engine/state/StateIds.h"
-#include "ui/ComponentProperties.h"
+#include "ui/look/ComponentProperties.h"
 #include "ui/EditorLayout.h"
 #include "ui/IoPanelLayout.h"
-#include "ui/Palette.h"
+#include "ui/look/Palette.h"
 #include "ui/StatusLine.h"
 
 #include <gtest/gtest.h>

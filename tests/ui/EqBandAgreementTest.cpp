@@ -4,7 +4,7 @@
 #include "engine/ParameterLayout.h"
 #include "engine/QuorvelProcessor.h"
 #include "engine/dsp/EqStage.h"
-#include "ui/Palette.h"
+#include "ui/look/Palette.h"
 #include "ui/graph/BandResponse.h"
 #include "ui/graph/EqEnd.h"
 #include "ui/graph/FilterGraph.h"

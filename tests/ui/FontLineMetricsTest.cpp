@@ -1,5 +1,5 @@
-#include "ui/FontLineMetrics.h"
-#include "ui/Fonts.h"
+#include "ui/look/FontLineMetrics.h"
+#include "ui/look/Fonts.h"
 
 #include "QuorvelMedia.h"
 

@@ -1,5 +1,5 @@
-#include "ui/Fonts.h"
-#include "ui/LookAndFeel.h"
+#include "ui/look/Fonts.h"
+#include "ui/look/LookAndFeel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
 
-#include "ui/FrameClock.h"
+#include "ui/look/FrameClock.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include "TestProcessor.h"
 #include "UiTestSupport.h"
 
-#include "ui/ComponentProperties.h"
+#include "ui/look/ComponentProperties.h"
 #include "ui/FaderGeometry.h"
 #include "ui/GainFader.h"
-#include "ui/LookAndFeel.h"
+#include "ui/look/LookAndFeel.h"
 
 #include <gtest/gtest.h>
 

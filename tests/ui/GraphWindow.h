@@ -7,8 +7,8 @@
 
 #include "engine/ParameterLayout.h"
 #include "engine/QuorvelProcessor.h"
-#include "ui/ComponentProperties.h"
-#include "ui/LookAndFeel.h"
+#include "ui/look/ComponentProperties.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/graph/FilterGraph.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "TemporaryHome.h"
 
 #include "engine/QuorvelProcessor.h"
-#include "ui/ComponentProperties.h"
+#include "ui/look/ComponentProperties.h"
 #include "ui/HintTable.h"
 #include "ui/HintWatcher.h"
 

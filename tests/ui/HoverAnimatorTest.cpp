@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
 
-#include "ui/HoverAnimator.h"
+#include "ui/look/HoverAnimator.h"
 
 #include <gtest/gtest.h>
 

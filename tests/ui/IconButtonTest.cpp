@@ -1,8 +1,8 @@
 #include "UiTestSupport.h"
 
-#include "ui/Fonts.h"
+#include "ui/look/Fonts.h"
 #include "ui/IconButton.h"
-#include "ui/LookAndFeel.h"
+#include "ui/look/LookAndFeel.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "UiTestSupport.h"
 
 #include "engine/QuorvelProcessor.h"
-#include "ui/ComponentProperties.h"
+#include "ui/look/ComponentProperties.h"
 #include "ui/FaderGeometry.h"
 #include "ui/IoPanel.h"
 #include "ui/IoPanelLayout.h"
-#include "ui/LookAndFeel.h"
+#include "ui/look/LookAndFeel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "RealWindow.h"
 #include "UiTestSupport.h"
 
-#include "ui/ComponentProperties.h"
-#include "ui/LookAndFeel.h"
+#include "ui/look/ComponentProperties.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/MainMenu.h"
 
 #include <gtest/gtest.h>

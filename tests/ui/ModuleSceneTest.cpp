@@ -2,8 +2,8 @@
 #include "UiTestSupport.h"
 
 #include "engine/QuorvelProcessor.h"
-#include "ui/ComponentProperties.h"
-#include "ui/LookAndFeel.h"
+#include "ui/look/ComponentProperties.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/RackPanels.h"
 #include "ui/graph/FilterGraph.h"
 #include "ui/graph/Visualiser.h"

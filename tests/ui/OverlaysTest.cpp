@@ -3,9 +3,9 @@
 
 #include "ui/AboutOverlay.h"
 #include "ui/BypassVeil.h"
-#include "ui/LookAndFeel.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/OverlayLayout.h"
-#include "ui/Palette.h"
+#include "ui/look/Palette.h"
 
 #include <gtest/gtest.h>
 

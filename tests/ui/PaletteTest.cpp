@@ -1,7 +1,7 @@
 #include "UiTestSupport.h"
 
-#include "ui/LookAndFeel.h"
-#include "ui/Palette.h"
+#include "ui/look/LookAndFeel.h"
+#include "ui/look/Palette.h"
 
 #include <gtest/gtest.h>
 

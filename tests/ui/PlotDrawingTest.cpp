@@ -1,7 +1,7 @@
 #include "UiTestSupport.h"
 
-#include "ui/Fonts.h"
-#include "ui/LookAndFeel.h"
+#include "ui/look/Fonts.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/PlotDrawing.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "UiTestSupport.h"
 
-#include "ui/ComponentProperties.h"
-#include "ui/LookAndFeel.h"
-#include "ui/PopupMenus.h"
+#include "ui/look/ComponentProperties.h"
+#include "ui/look/LookAndFeel.h"
+#include "ui/look/PopupMenus.h"
 
 #include <gtest/gtest.h>
 

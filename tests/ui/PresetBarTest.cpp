@@ -4,8 +4,8 @@
 
 #include "engine/QuorvelProcessor.h"
 #include "engine/state/UserSettings.h"
-#include "ui/ComponentProperties.h"
-#include "ui/LookAndFeel.h"
+#include "ui/look/ComponentProperties.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/PresetBar.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "UiTestSupport.h"
 
 #include "engine/QuorvelProcessor.h"
-#include "ui/ComponentProperties.h"
-#include "ui/LookAndFeel.h"
+#include "ui/look/ComponentProperties.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/PlotDrawing.h"
 #include "ui/graph/SpectrumVisualiser.h"
 #include "ui/graph/WaveformVisualiser.h"

@@ -4,9 +4,9 @@
 
 #include "engine/QuorvelProcessor.h"
 #include "engine/state/UserSettings.h"
-#include "ui/ComponentProperties.h"
-#include "ui/LookAndFeel.h"
-#include "ui/Palette.h"
+#include "ui/look/ComponentProperties.h"
+#include "ui/look/LookAndFeel.h"
+#include "ui/look/Palette.h"
 #include "ui/StatusLine.h"
 #include "ui/Toast.h"
 

@@ -1,7 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "RealWindow.h"
-#include "ui/ComponentProperties.h"
+#include "ui/look/ComponentProperties.h"
 
 namespace juce
 {

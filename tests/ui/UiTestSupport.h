@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/Clock.h"
-#include "ui/Palette.h"
+#include "ui/look/Clock.h"
+#include "ui/look/Palette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -6,8 +6,8 @@
 #include "engine/state/StateIds.h"
 #include "engine/state/UserSettings.h"
 #include "ui/EditorLayout.h"
-#include "ui/Fonts.h"
-#include "ui/LookAndFeel.h"
+#include "ui/look/Fonts.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/UpdateController.h"
 #include "ui/UpdateOverlay.h"
 

@@ -1,9 +1,9 @@
 #include "ui/graph/BandPanel.h"
 
 #include "engine/ParameterLayout.h"
-#include "ui/DrawingHelpers.h"
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
+#include "ui/look/DrawingHelpers.h"
+#include "ui/look/Fonts.h"
+#include "ui/look/Palette.h"
 #include "ui/ParameterGesture.h"
 #include "ui/graph/BandPanelLayout.h"
 #include "ui/graph/FilterGraph.h"

@@ -1,8 +1,8 @@
 #include "ui/graph/EqEnd.h"
 
 #include "engine/ParameterLayout.h"
-#include "ui/DrawingHelpers.h"
-#include "ui/Palette.h"
+#include "ui/look/DrawingHelpers.h"
+#include "ui/look/Palette.h"
 #include "ui/graph/EqEndPlot.h"
 
 namespace quorvel::ui

@@ -2,7 +2,7 @@
 
 #include "engine/EqBandParameters.h"
 #include "ui/HostMenuButton.h"
-#include "ui/HoverAnimator.h"
+#include "ui/look/HoverAnimator.h"
 #include "ui/ModulePill.h"
 #include "ui/graph/BandResponse.h"
 

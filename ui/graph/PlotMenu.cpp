@@ -1,6 +1,6 @@
 #include "ui/graph/PlotMenu.h"
 
-#include "ui/PopupMenus.h"
+#include "ui/look/PopupMenus.h"
 
 namespace quorvel::ui
 {

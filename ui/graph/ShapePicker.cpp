@@ -1,8 +1,8 @@
 #include "ui/graph/ShapePicker.h"
 
-#include "ui/Palette.h"
+#include "ui/look/Palette.h"
 #include "ui/ParameterGesture.h"
-#include "ui/PopupMenus.h"
+#include "ui/look/PopupMenus.h"
 #include "ui/graph/ShapeIcon.h"
 
 namespace quorvel::ui

@@ -1,7 +1,7 @@
 #include "ui/graph/SpectrumVisualiser.h"
 
-#include "ui/DrawingHelpers.h"
-#include "ui/Palette.h"
+#include "ui/look/DrawingHelpers.h"
+#include "ui/look/Palette.h"
 #include "ui/PlotDrawing.h"
 
 #include <cmath>

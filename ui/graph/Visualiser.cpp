@@ -1,7 +1,7 @@
 #include "ui/graph/Visualiser.h"
 
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
+#include "ui/look/Fonts.h"
+#include "ui/look/Palette.h"
 #include "ui/PlotDrawing.h"
 
 namespace quorvel::ui

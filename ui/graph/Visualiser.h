@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/dsp/ScopeTap.h"
-#include "ui/FrameClock.h"
+#include "ui/look/FrameClock.h"
 #include "ui/graph/LegendChip.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

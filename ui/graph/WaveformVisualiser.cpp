@@ -1,9 +1,9 @@
 #include "ui/graph/WaveformVisualiser.h"
 
-#include "ui/Clock.h"
-#include "ui/DrawingHelpers.h"
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
+#include "ui/look/Clock.h"
+#include "ui/look/DrawingHelpers.h"
+#include "ui/look/Fonts.h"
+#include "ui/look/Palette.h"
 #include "ui/graph/PlotMenu.h"
 
 #include <cmath>

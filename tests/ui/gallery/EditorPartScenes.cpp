@@ -4,7 +4,7 @@
 #include "ui/AboutOverlay.h"
 #include "ui/BypassVeil.h"
 #include "ui/IoPanel.h"
-#include "ui/Palette.h"
+#include "ui/look/Palette.h"
 #include "ui/StatusLine.h"
 #include "ui/Toast.h"
 

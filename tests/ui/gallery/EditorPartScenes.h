@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LookAndFeel.h"
+#include "ui/look/LookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -4,7 +4,7 @@
 #include "engine/ParameterLayout.h"
 #include "engine/dsp/EqBandDesign.h"
 #include "engine/dsp/ScopeTap.h"
-#include "ui/Palette.h"
+#include "ui/look/Palette.h"
 #include "ui/graph/FilterGraph.h"
 
 #include <cmath>

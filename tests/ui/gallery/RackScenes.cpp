@@ -2,7 +2,7 @@
 #include "GraphScenes.h"
 #include "ScopeScenes.h"
 
-#include "ui/Clock.h"
+#include "ui/look/Clock.h"
 #include "ui/RackPanels.h"
 
 namespace gallery

@@ -2,7 +2,7 @@
 #include "PngFile.h"
 
 #include "engine/dsp/ScopeTap.h"
-#include "ui/Palette.h"
+#include "ui/look/Palette.h"
 #include "ui/graph/SpectrumVisualiser.h"
 #include "ui/graph/WaveformVisualiser.h"
 

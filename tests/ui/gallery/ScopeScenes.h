@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/dsp/ScopeTap.h"
-#include "ui/LookAndFeel.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/graph/Visualiser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,6 +1,6 @@
 #include "EditorSnapshot.h"
 
-#include "ui/ComponentProperties.h"
+#include "ui/look/ComponentProperties.h"
 
 #include <algorithm>
 #include <chrono>

@@ -15,7 +15,7 @@
 #include "engine/state/FactoryPresets.h"
 #include "engine/state/UserSettings.h"
 #include "ui/EditorLayout.h"
-#include "ui/Palette.h"
+#include "ui/look/Palette.h"
 #include "ui/QuorvelEditor.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "ui/PopupMenus.h"
+#include "ui/look/PopupMenus.h"
 
-#include "ui/ComponentProperties.h"
+#include "ui/look/ComponentProperties.h"
 
 namespace quorvel::ui
 {

@@ -1,4 +1,4 @@
-#include "ui/Palette.h"
+#include "ui/look/Palette.h"
 
 namespace quorvel::ui
 {

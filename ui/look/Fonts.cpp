@@ -1,6 +1,6 @@
-#include "ui/Fonts.h"
+#include "ui/look/Fonts.h"
 
-#include "ui/FontLineMetrics.h"
+#include "ui/look/FontLineMetrics.h"
 
 #include "QuorvelMedia.h"
 

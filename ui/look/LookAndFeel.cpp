@@ -1,9 +1,9 @@
-#include "ui/LookAndFeel.h"
+#include "ui/look/LookAndFeel.h"
 
-#include "ui/ComponentProperties.h"
-#include "ui/DrawingHelpers.h"
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
+#include "ui/look/ComponentProperties.h"
+#include "ui/look/DrawingHelpers.h"
+#include "ui/look/Fonts.h"
+#include "ui/look/Palette.h"
 
 namespace quorvel::ui
 {

@@ -1,6 +1,6 @@
-#include "ui/HoverAnimator.h"
+#include "ui/look/HoverAnimator.h"
 
-#include "ui/Clock.h"
+#include "ui/look/Clock.h"
 
 namespace quorvel::ui
 {

@@ -1,7 +1,7 @@
-#include "ui/DrawingHelpers.h"
+#include "ui/look/DrawingHelpers.h"
 
-#include "ui/LookAndFeel.h"
-#include "ui/Palette.h"
+#include "ui/look/LookAndFeel.h"
+#include "ui/look/Palette.h"
 
 namespace quorvel::ui
 {

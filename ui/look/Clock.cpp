@@ -1,4 +1,4 @@
-#include "ui/Clock.h"
+#include "ui/look/Clock.h"
 
 #include <juce_core/juce_core.h>
 

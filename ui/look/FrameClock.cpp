@@ -1,6 +1,6 @@
-#include "ui/FrameClock.h"
+#include "ui/look/FrameClock.h"
 
-#include "ui/Clock.h"
+#include "ui/look/Clock.h"
 
 namespace quorvel::ui
 {

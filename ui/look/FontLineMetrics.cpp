@@ -1,4 +1,4 @@
-#include "ui/FontLineMetrics.h"
+#include "ui/look/FontLineMetrics.h"
 
 namespace quorvel::ui
 {
