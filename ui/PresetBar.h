@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/state/PresetReport.h"
-#include "ui/FileManagerLauncher.h"
+#include "ui/platform/FileManagerLauncher.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "ui/UpdateAddress.h"
 
-#include "ui/ChildReaper.h"
+#include "ui/platform/ChildReaper.h"
 
 namespace quorvel
 {

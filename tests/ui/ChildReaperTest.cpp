@@ -1,7 +1,7 @@
 #include "UiTestSupport.h"
 
-#include "ui/ChildReaper.h"
-#include "ui/FileManagerLauncher.h"
+#include "ui/platform/ChildReaper.h"
+#include "ui/platform/FileManagerLauncher.h"
 #include "ui/UpdateAddress.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/FileManagerLauncher.h"
+#include "ui/platform/FileManagerLauncher.h"
 #include "ui/PresetMenu.h"
 #include "ui/PresetStep.h"
 

@@ -1,6 +1,6 @@
-#include "ui/FileManagerLauncher.h"
+#include "ui/platform/FileManagerLauncher.h"
 
-#include "ui/ChildReaper.h"
+#include "ui/platform/ChildReaper.h"
 
 namespace quorvel::ui
 {

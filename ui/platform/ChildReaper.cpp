@@ -1,4 +1,4 @@
-#include "ui/ChildReaper.h"
+#include "ui/platform/ChildReaper.h"
 
 #include <algorithm>
 
