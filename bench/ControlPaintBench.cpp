@@ -1,13 +1,13 @@
 #include "Bench.h"
 
 #include "engine/QuorvelProcessor.h"
-#include "ui/ChoiceSelector.h"
-#include "ui/GainFader.h"
-#include "ui/Knob.h"
+#include "ui/controls/ChoiceSelector.h"
+#include "ui/controls/GainFader.h"
+#include "ui/controls/Knob.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
-#include "ui/ParamSlider.h"
-#include "ui/ValueField.h"
+#include "ui/controls/ParamSlider.h"
+#include "ui/controls/ValueField.h"
 
 QUORVEL_BENCHMARK ("Editor controls: one paint at 150 %")
 {

@@ -2,8 +2,8 @@
 
 #include "engine/dsp/PeakMeter.h"
 #include "ui/look/FrameClock.h"
-#include "ui/GainFader.h"
-#include "ui/HostMenuButton.h"
+#include "ui/controls/GainFader.h"
+#include "ui/controls/HostMenuButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ChoiceSelector.h"
+#include "ui/controls/ChoiceSelector.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

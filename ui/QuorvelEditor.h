@@ -2,9 +2,9 @@
 
 #include "ui/AboutOverlay.h"
 #include "ui/BypassVeil.h"
-#include "ui/DragSlider.h"
-#include "ui/HostMenuButton.h"
-#include "ui/IconButton.h"
+#include "ui/controls/DragSlider.h"
+#include "ui/controls/HostMenuButton.h"
+#include "ui/controls/IconButton.h"
 #include "ui/IoPanel.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/ModuleScene.h"
@@ -15,7 +15,7 @@
 #include "ui/UpdateController.h"
 #include "ui/UpdateLink.h"
 #include "ui/UpdateOverlay.h"
-#include "ui/ValueLabel.h"
+#include "ui/controls/ValueLabel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/HostMenuButton.h"
+#include "ui/controls/HostMenuButton.h"
 #include "ui/look/HoverAnimator.h"
-#include "ui/Knob.h"
+#include "ui/controls/Knob.h"
 #include "ui/ModulePill.h"
-#include "ui/ParamSlider.h"
+#include "ui/controls/ParamSlider.h"
 
 #include <functional>
 #include <memory>

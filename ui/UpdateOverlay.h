@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/IconButton.h"
+#include "ui/controls/IconButton.h"
 #include "ui/OverlayLayout.h"
 #include "ui/UpdateInfo.h"
 

@@ -2,7 +2,7 @@
 #include "TestProcessor.h"
 #include "UiTestSupport.h"
 
-#include "ui/ChoiceSelector.h"
+#include "ui/controls/ChoiceSelector.h"
 #include "ui/look/ComponentProperties.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/LookAndFeel.h"

@@ -1,5 +1,5 @@
-#include "ui/ControlLayout.h"
-#include "ui/DragMaths.h"
+#include "ui/controls/ControlLayout.h"
+#include "ui/controls/DragMaths.h"
 
 #include <gtest/gtest.h>
 

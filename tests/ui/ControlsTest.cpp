@@ -3,10 +3,10 @@
 #include "UiTestSupport.h"
 
 #include "ui/look/ComponentProperties.h"
-#include "ui/Knob.h"
+#include "ui/controls/Knob.h"
 #include "ui/look/LookAndFeel.h"
-#include "ui/ParamSlider.h"
-#include "ui/ValueField.h"
+#include "ui/controls/ParamSlider.h"
+#include "ui/controls/ValueField.h"
 
 #include <gtest/gtest.h>
 

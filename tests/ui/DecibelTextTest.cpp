@@ -1,4 +1,4 @@
-#include "ui/DecibelText.h"
+#include "ui/controls/DecibelText.h"
 
 #include <gtest/gtest.h>
 

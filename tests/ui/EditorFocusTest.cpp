@@ -3,7 +3,7 @@
 
 #include "engine/ParameterIds.h"
 #include "ui/look/ComponentProperties.h"
-#include "ui/ControlLayout.h"
+#include "ui/controls/ControlLayout.h"
 #include "ui/graph/BandPanel.h"
 #include "ui/graph/FilterGraph.h"
 

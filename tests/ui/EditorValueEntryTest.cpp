@@ -1,7 +1,7 @@
 #include "EditorWindow.h"
 #include "TestProcessor.h"
 
-#include "ui/ValueLabel.h"
+#include "ui/controls/ValueLabel.h"
 
 #include <gtest/gtest.h>
 

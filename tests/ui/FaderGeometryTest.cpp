@@ -1,4 +1,4 @@
-#include "ui/FaderGeometry.h"
+#include "ui/controls/FaderGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "UiTestSupport.h"
 
 #include "ui/look/ComponentProperties.h"
-#include "ui/FaderGeometry.h"
-#include "ui/GainFader.h"
+#include "ui/controls/FaderGeometry.h"
+#include "ui/controls/GainFader.h"
 #include "ui/look/LookAndFeel.h"
 
 #include <gtest/gtest.h>

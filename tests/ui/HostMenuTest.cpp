@@ -2,10 +2,10 @@
 #include "TestProcessor.h"
 #include "UiTestSupport.h"
 
-#include "ui/HostMenu.h"
-#include "ui/HostMenuButton.h"
-#include "ui/IconButton.h"
-#include "ui/ParameterGesture.h"
+#include "ui/controls/HostMenu.h"
+#include "ui/controls/HostMenuButton.h"
+#include "ui/controls/IconButton.h"
+#include "ui/controls/ParameterGesture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "ui/look/Fonts.h"
-#include "ui/IconButton.h"
+#include "ui/controls/IconButton.h"
 #include "ui/look/LookAndFeel.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "engine/QuorvelProcessor.h"
 #include "ui/look/ComponentProperties.h"
-#include "ui/FaderGeometry.h"
+#include "ui/controls/FaderGeometry.h"
 #include "ui/IoPanel.h"
 #include "ui/IoPanelLayout.h"
 #include "ui/look/LookAndFeel.h"

@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
 
-#include "ui/WheelStep.h"
+#include "ui/controls/WheelStep.h"
 
 #include <gtest/gtest.h>
 

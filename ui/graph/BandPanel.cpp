@@ -4,7 +4,7 @@
 #include "ui/look/DrawingHelpers.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
-#include "ui/ParameterGesture.h"
+#include "ui/controls/ParameterGesture.h"
 #include "ui/graph/BandPanelLayout.h"
 #include "ui/graph/FilterGraph.h"
 #include "ui/graph/GraphGeometry.h"

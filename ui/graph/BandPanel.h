@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/ChoiceSelector.h"
-#include "ui/IconButton.h"
-#include "ui/ValueField.h"
+#include "ui/controls/ChoiceSelector.h"
+#include "ui/controls/IconButton.h"
+#include "ui/controls/ValueField.h"
 #include "ui/graph/ShapePicker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

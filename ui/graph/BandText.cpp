@@ -1,6 +1,6 @@
 #include "ui/graph/BandText.h"
 
-#include "ui/DecibelText.h"
+#include "ui/controls/DecibelText.h"
 
 #include <cmath>
 

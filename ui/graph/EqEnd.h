@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/EqBandParameters.h"
-#include "ui/HostMenuButton.h"
+#include "ui/controls/HostMenuButton.h"
 #include "ui/look/HoverAnimator.h"
 #include "ui/ModulePill.h"
 #include "ui/graph/BandResponse.h"

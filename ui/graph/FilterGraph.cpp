@@ -5,7 +5,7 @@
 #include "ui/look/DrawingHelpers.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
-#include "ui/ParameterGesture.h"
+#include "ui/controls/ParameterGesture.h"
 #include "ui/PlotDrawing.h"
 #include "ui/graph/BandPanel.h"
 #include "ui/graph/BandText.h"

@@ -1,6 +1,6 @@
 #include "ui/graph/FilterGraph.h"
 
-#include "ui/ParameterGesture.h"
+#include "ui/controls/ParameterGesture.h"
 #include "ui/PlotDrawing.h"
 #include "ui/graph/BandPanel.h"
 

@@ -1,7 +1,7 @@
 #include "ui/graph/ShapePicker.h"
 
 #include "ui/look/Palette.h"
-#include "ui/ParameterGesture.h"
+#include "ui/controls/ParameterGesture.h"
 #include "ui/look/PopupMenus.h"
 #include "ui/graph/ShapeIcon.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/graph/SpectrumAnalyser.h"
-#include "ui/WheelStep.h"
+#include "ui/controls/WheelStep.h"
 #include "ui/graph/ViewRange.h"
 #include "ui/graph/Visualiser.h"
 

@@ -1,6 +1,6 @@
 #include "ui/graph/ViewRange.h"
 
-#include "ui/WheelStep.h"
+#include "ui/controls/WheelStep.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/WheelStep.h"
+#include "ui/controls/WheelStep.h"
 #include "ui/graph/LevelAnalysis.h"
 #include "ui/graph/LevelViewSettings.h"
 #include "ui/graph/Visualiser.h"

@@ -1,8 +1,8 @@
-#include "ui/ValueField.h"
+#include "ui/controls/ValueField.h"
 
 #include "ui/look/ComponentProperties.h"
-#include "ui/ControlBinding.h"
-#include "ui/ControlLayout.h"
+#include "ui/controls/ControlBinding.h"
+#include "ui/controls/ControlLayout.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
 

@@ -1,4 +1,4 @@
-#include "ui/DragMaths.h"
+#include "ui/controls/DragMaths.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ui/IconButton.h"
+#include "ui/controls/IconButton.h"
 
 #include "ui/look/DrawingHelpers.h"
 #include "ui/look/Fonts.h"

@@ -1,13 +1,13 @@
-#include "ui/GainFader.h"
+#include "ui/controls/GainFader.h"
 
 #include "ui/look/ComponentProperties.h"
-#include "ui/DecibelText.h"
+#include "ui/controls/DecibelText.h"
 #include "ui/look/DrawingHelpers.h"
-#include "ui/FaderGeometry.h"
+#include "ui/controls/FaderGeometry.h"
 #include "ui/look/Fonts.h"
-#include "ui/HostMenu.h"
+#include "ui/controls/HostMenu.h"
 #include "ui/look/Palette.h"
-#include "ui/ParameterGesture.h"
+#include "ui/controls/ParameterGesture.h"
 
 #include <cmath>
 

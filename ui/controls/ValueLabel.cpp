@@ -1,9 +1,9 @@
-#include "ui/ValueLabel.h"
+#include "ui/controls/ValueLabel.h"
 
-#include "ui/ControlLayout.h"
+#include "ui/controls/ControlLayout.h"
 #include "ui/look/DrawingHelpers.h"
 #include "ui/look/Palette.h"
-#include "ui/ParameterGesture.h"
+#include "ui/controls/ParameterGesture.h"
 
 namespace quorvel::ui
 {

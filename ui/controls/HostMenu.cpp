@@ -1,4 +1,4 @@
-#include "ui/HostMenu.h"
+#include "ui/controls/HostMenu.h"
 
 namespace quorvel::ui
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/ChoiceLayout.h"
+#include "ui/controls/ChoiceLayout.h"
 #include "ui/look/HoverAnimator.h"
-#include "ui/WheelStep.h"
+#include "ui/controls/WheelStep.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

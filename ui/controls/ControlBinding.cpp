@@ -1,4 +1,4 @@
-#include "ui/ControlBinding.h"
+#include "ui/controls/ControlBinding.h"
 
 #include "ui/look/Fonts.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/dsp/PeakMeter.h"
-#include "ui/MeterBallistics.h"
+#include "ui/controls/MeterBallistics.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,4 +1,4 @@
-#include "ui/AdjustReveal.h"
+#include "ui/controls/AdjustReveal.h"
 
 #include "ui/look/Clock.h"
 

@@ -1,4 +1,4 @@
-#include "ui/ControlLayout.h"
+#include "ui/controls/ControlLayout.h"
 
 namespace quorvel::ui
 {

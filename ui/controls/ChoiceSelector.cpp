@@ -1,9 +1,9 @@
-#include "ui/ChoiceSelector.h"
+#include "ui/controls/ChoiceSelector.h"
 
 #include "ui/look/DrawingHelpers.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
-#include "ui/ParameterGesture.h"
+#include "ui/controls/ParameterGesture.h"
 #include "ui/look/PopupMenus.h"
 
 namespace quorvel::ui

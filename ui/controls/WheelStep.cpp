@@ -1,4 +1,4 @@
-#include "ui/WheelStep.h"
+#include "ui/controls/WheelStep.h"
 
 #include "ui/look/Clock.h"
 

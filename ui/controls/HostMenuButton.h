@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/HostMenu.h"
+#include "ui/controls/HostMenu.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

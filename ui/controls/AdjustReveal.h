@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/DragSlider.h"
+#include "ui/controls/DragSlider.h"
 #include "ui/look/HoverAnimator.h"
 
 namespace quorvel::ui

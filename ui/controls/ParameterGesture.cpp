@@ -1,4 +1,4 @@
-#include "ui/ParameterGesture.h"
+#include "ui/controls/ParameterGesture.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/DragSlider.h"
-#include "ui/ValueLabel.h"
+#include "ui/controls/DragSlider.h"
+#include "ui/controls/ValueLabel.h"
 
 #include <memory>
 

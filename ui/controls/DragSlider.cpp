@@ -1,9 +1,9 @@
-#include "ui/DragSlider.h"
+#include "ui/controls/DragSlider.h"
 
 #include "ui/look/ComponentProperties.h"
-#include "ui/DragMaths.h"
-#include "ui/HostMenu.h"
-#include "ui/ParameterGesture.h"
+#include "ui/controls/DragMaths.h"
+#include "ui/controls/HostMenu.h"
+#include "ui/controls/ParameterGesture.h"
 
 #include <cmath>
 

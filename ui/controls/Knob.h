@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/AdjustReveal.h"
-#include "ui/DragSlider.h"
-#include "ui/ValueLabel.h"
+#include "ui/controls/AdjustReveal.h"
+#include "ui/controls/DragSlider.h"
+#include "ui/controls/ValueLabel.h"
 
 namespace quorvel::ui
 {

@@ -1,4 +1,4 @@
-#include "ui/ChoiceLayout.h"
+#include "ui/controls/ChoiceLayout.h"
 
 namespace quorvel::ui
 {
