@@ -3,9 +3,9 @@
 #include "engine/QuorvelProcessor.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
-#include "ui/graph/SpectrumAnalyser.h"
-#include "ui/graph/SpectrumVisualiser.h"
-#include "ui/graph/WaveformVisualiser.h"
+#include "ui/scopes/SpectrumAnalyser.h"
+#include "ui/scopes/SpectrumVisualiser.h"
+#include "ui/scopes/WaveformVisualiser.h"
 
 #include <cmath>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "engine/ParameterIds.h"
 #include "ui/look/Palette.h"
 #include "ui/graph/FilterGraph.h"
-#include "ui/graph/SpectrumVisualiser.h"
-#include "ui/graph/WaveformVisualiser.h"
+#include "ui/scopes/SpectrumVisualiser.h"
+#include "ui/scopes/WaveformVisualiser.h"
 
 namespace quorvel::ui
 {

@@ -1,7 +1,7 @@
 #include "TemporaryHome.h"
 
 #include "engine/state/UserSettings.h"
-#include "ui/graph/LevelViewSettings.h"
+#include "ui/scopes/LevelViewSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "ui/look/LookAndFeel.h"
 #include "ui/RackPanels.h"
 #include "ui/graph/FilterGraph.h"
-#include "ui/graph/Visualiser.h"
+#include "ui/scopes/Visualiser.h"
 
 #include <gtest/gtest.h>
 

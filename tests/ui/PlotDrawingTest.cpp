@@ -2,7 +2,7 @@
 
 #include "ui/look/Fonts.h"
 #include "ui/look/LookAndFeel.h"
-#include "ui/PlotDrawing.h"
+#include "ui/scopes/PlotDrawing.h"
 
 #include <gtest/gtest.h>
 

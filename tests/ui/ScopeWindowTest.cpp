@@ -5,9 +5,9 @@
 #include "engine/QuorvelProcessor.h"
 #include "ui/look/ComponentProperties.h"
 #include "ui/look/LookAndFeel.h"
-#include "ui/PlotDrawing.h"
-#include "ui/graph/SpectrumVisualiser.h"
-#include "ui/graph/WaveformVisualiser.h"
+#include "ui/scopes/PlotDrawing.h"
+#include "ui/scopes/SpectrumVisualiser.h"
+#include "ui/scopes/WaveformVisualiser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/graph/SpectrumAnalyser.h"
+#include "ui/scopes/SpectrumAnalyser.h"
 
 #include <gtest/gtest.h>
 

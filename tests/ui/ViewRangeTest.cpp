@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
 
-#include "ui/graph/ViewRange.h"
+#include "ui/scopes/ViewRange.h"
 
 #include <gtest/gtest.h>
 

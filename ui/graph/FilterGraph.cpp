@@ -6,7 +6,7 @@
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
 #include "ui/controls/ParameterGesture.h"
-#include "ui/PlotDrawing.h"
+#include "ui/scopes/PlotDrawing.h"
 #include "ui/graph/BandPanel.h"
 #include "ui/graph/BandText.h"
 #include "ui/graph/SketchFitter.h"

@@ -10,10 +10,10 @@
 #include "ui/graph/BandEditMaths.h"
 #include "ui/graph/BandResponse.h"
 #include "ui/graph/GraphGeometry.h"
-#include "ui/graph/LegendChip.h"
+#include "ui/scopes/LegendChip.h"
 #include "ui/graph/SketchFit.h"
-#include "ui/graph/SpectrumAnalyser.h"
-#include "ui/graph/ViewRange.h"
+#include "ui/scopes/SpectrumAnalyser.h"
+#include "ui/scopes/ViewRange.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,7 +1,7 @@
 #include "ui/graph/FilterGraph.h"
 
 #include "ui/controls/ParameterGesture.h"
-#include "ui/PlotDrawing.h"
+#include "ui/scopes/PlotDrawing.h"
 #include "ui/graph/BandPanel.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "ui/graph/BandPanel.h"
 #include "ui/graph/BandPanelLayout.h"
-#include "ui/graph/PlotMenu.h"
+#include "ui/scopes/PlotMenu.h"
 
 namespace quorvel::ui
 {

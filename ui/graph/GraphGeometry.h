@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/dsp/EqBandDesign.h"
-#include "ui/graph/ViewRange.h"
+#include "ui/scopes/ViewRange.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -20,7 +20,7 @@
 #include "ui/look/Palette.h"
 #include "ui/controls/ParamSlider.h"
 #include "ui/PresetBar.h"
-#include "ui/PlotDrawing.h"
+#include "ui/scopes/PlotDrawing.h"
 #include "ui/look/PopupMenus.h"
 #include "ui/UpdateOverlay.h"
 #include "ui/controls/ValueField.h"

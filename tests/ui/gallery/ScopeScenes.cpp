@@ -3,8 +3,8 @@
 
 #include "engine/dsp/ScopeTap.h"
 #include "ui/look/Palette.h"
-#include "ui/graph/SpectrumVisualiser.h"
-#include "ui/graph/WaveformVisualiser.h"
+#include "ui/scopes/SpectrumVisualiser.h"
+#include "ui/scopes/WaveformVisualiser.h"
 
 #include <cmath>
 #include <functional>

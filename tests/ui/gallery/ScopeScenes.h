@@ -2,7 +2,7 @@
 
 #include "engine/dsp/ScopeTap.h"
 #include "ui/look/LookAndFeel.h"
-#include "ui/graph/Visualiser.h"
+#include "ui/scopes/Visualiser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

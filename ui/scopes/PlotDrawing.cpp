@@ -1,4 +1,4 @@
-#include "ui/PlotDrawing.h"
+#include "ui/scopes/PlotDrawing.h"
 
 #include "ui/look/DrawingHelpers.h"
 #include "ui/look/Fonts.h"

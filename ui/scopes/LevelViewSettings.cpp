@@ -1,4 +1,4 @@
-#include "ui/graph/LevelViewSettings.h"
+#include "ui/scopes/LevelViewSettings.h"
 
 #include "engine/state/UserSettings.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/graph/LegendChip.h"
-#include "ui/graph/ViewRange.h"
+#include "ui/scopes/LegendChip.h"
+#include "ui/scopes/ViewRange.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "ui/graph/LevelAnalysis.h"
+#include "ui/scopes/LevelAnalysis.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ui/controls/WheelStep.h"
-#include "ui/graph/LevelAnalysis.h"
-#include "ui/graph/LevelViewSettings.h"
-#include "ui/graph/Visualiser.h"
+#include "ui/scopes/LevelAnalysis.h"
+#include "ui/scopes/LevelViewSettings.h"
+#include "ui/scopes/Visualiser.h"
 
 namespace quorvel::ui
 {

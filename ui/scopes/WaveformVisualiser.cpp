@@ -1,10 +1,10 @@
-#include "ui/graph/WaveformVisualiser.h"
+#include "ui/scopes/WaveformVisualiser.h"
 
 #include "ui/look/Clock.h"
 #include "ui/look/DrawingHelpers.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
-#include "ui/graph/PlotMenu.h"
+#include "ui/scopes/PlotMenu.h"
 
 #include <cmath>
 

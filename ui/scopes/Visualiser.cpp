@@ -1,8 +1,8 @@
-#include "ui/graph/Visualiser.h"
+#include "ui/scopes/Visualiser.h"
 
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
-#include "ui/PlotDrawing.h"
+#include "ui/scopes/PlotDrawing.h"
 
 namespace quorvel::ui
 {

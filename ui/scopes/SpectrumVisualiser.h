@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/graph/SpectrumAnalyser.h"
+#include "ui/scopes/SpectrumAnalyser.h"
 #include "ui/controls/WheelStep.h"
-#include "ui/graph/ViewRange.h"
-#include "ui/graph/Visualiser.h"
+#include "ui/scopes/ViewRange.h"
+#include "ui/scopes/Visualiser.h"
 
 namespace quorvel::ui
 {

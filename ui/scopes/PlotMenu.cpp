@@ -1,4 +1,4 @@
-#include "ui/graph/PlotMenu.h"
+#include "ui/scopes/PlotMenu.h"
 
 #include "ui/look/PopupMenus.h"
 

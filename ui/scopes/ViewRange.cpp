@@ -1,4 +1,4 @@
-#include "ui/graph/ViewRange.h"
+#include "ui/scopes/ViewRange.h"
 
 #include "ui/controls/WheelStep.h"
 

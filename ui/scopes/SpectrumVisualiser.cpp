@@ -1,8 +1,8 @@
-#include "ui/graph/SpectrumVisualiser.h"
+#include "ui/scopes/SpectrumVisualiser.h"
 
 #include "ui/look/DrawingHelpers.h"
 #include "ui/look/Palette.h"
-#include "ui/PlotDrawing.h"
+#include "ui/scopes/PlotDrawing.h"
 
 #include <cmath>
 

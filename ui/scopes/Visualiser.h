@@ -2,7 +2,7 @@
 
 #include "engine/dsp/ScopeTap.h"
 #include "ui/look/FrameClock.h"
-#include "ui/graph/LegendChip.h"
+#include "ui/scopes/LegendChip.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,7 +1,7 @@
-#include "ui/graph/SpectrumAnalyser.h"
+#include "ui/scopes/SpectrumAnalyser.h"
 
 #include "engine/dsp/ScopeTap.h"
-#include "ui/graph/PlotMenu.h"
+#include "ui/scopes/PlotMenu.h"
 
 #include <algorithm>
 #include <cmath>
