@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/dsp/ScopeTap.h"
-#include "ui/ModuleScene.h"
-#include "ui/Rack.h"
+#include "ui/rack/ModuleScene.h"
+#include "ui/rack/Rack.h"
 
 #include <array>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "engine/dsp/EqStage.h"
 #include "ui/look/Palette.h"
 #include "ui/graph/BandResponse.h"
-#include "ui/graph/EqEnd.h"
+#include "ui/rack/EqEnd.h"
 #include "ui/graph/FilterGraph.h"
 
 #include <gtest/gtest.h>

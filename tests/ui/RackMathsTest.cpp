@@ -1,7 +1,7 @@
-#include "ui/ColumnLayout.h"
-#include "ui/RackLayout.h"
-#include "ui/RackMotion.h"
-#include "ui/graph/EqEndPlot.h"
+#include "ui/rack/ColumnLayout.h"
+#include "ui/rack/RackLayout.h"
+#include "ui/rack/RackMotion.h"
+#include "ui/rack/EqEndPlot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "ui/graph/EqEnd.h"
+#include "ui/rack/EqEnd.h"
 
 #include "engine/ParameterLayout.h"
 #include "ui/look/DrawingHelpers.h"
 #include "ui/look/Palette.h"
-#include "ui/graph/EqEndPlot.h"
+#include "ui/rack/EqEndPlot.h"
 
 namespace quorvel::ui
 {

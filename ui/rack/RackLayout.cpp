@@ -1,4 +1,4 @@
-#include "ui/RackLayout.h"
+#include "ui/rack/RackLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/ColumnLayout.h"
+#include "ui/rack/ColumnLayout.h"
 
 namespace quorvel::ui
 {

@@ -1,10 +1,10 @@
-#include "ui/Rack.h"
+#include "ui/rack/Rack.h"
 
 #include "ui/look/Clock.h"
 #include "ui/look/DrawingHelpers.h"
 #include "ui/look/Palette.h"
-#include "ui/RackLayout.h"
-#include "ui/RackMotion.h"
+#include "ui/rack/RackLayout.h"
+#include "ui/rack/RackMotion.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,4 +1,4 @@
-#include "ui/graph/EqEndPlot.h"
+#include "ui/rack/EqEndPlot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "ui/RackColumn.h"
+#include "ui/rack/RackColumn.h"
 
-#include "ui/ColumnLayout.h"
+#include "ui/rack/ColumnLayout.h"
 #include "ui/look/ComponentProperties.h"
 #include "ui/look/DrawingHelpers.h"
 #include "ui/look/Palette.h"

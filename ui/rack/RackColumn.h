@@ -3,7 +3,7 @@
 #include "ui/controls/HostMenuButton.h"
 #include "ui/look/HoverAnimator.h"
 #include "ui/controls/Knob.h"
-#include "ui/ModulePill.h"
+#include "ui/rack/ModulePill.h"
 #include "ui/controls/ParamSlider.h"
 
 #include <functional>

@@ -2,8 +2,8 @@
 
 #include "engine/dsp/ModuleOrder.h"
 #include "ui/look/FrameClock.h"
-#include "ui/RackColumn.h"
-#include "ui/graph/EqEnd.h"
+#include "ui/rack/RackColumn.h"
+#include "ui/rack/EqEnd.h"
 
 #include <array>
 #include <functional>

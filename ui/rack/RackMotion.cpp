@@ -1,4 +1,4 @@
-#include "ui/RackMotion.h"
+#include "ui/rack/RackMotion.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/ModulePill.h"
+#include "ui/rack/ModulePill.h"
 
 #include "ui/look/DrawingHelpers.h"
 #include "ui/look/Fonts.h"

@@ -1,4 +1,4 @@
-#include "ui/ModuleScene.h"
+#include "ui/rack/ModuleScene.h"
 
 #include "ui/look/ComponentProperties.h"
 #include "ui/look/DrawingHelpers.h"

@@ -3,7 +3,7 @@
 #include "engine/EqBandParameters.h"
 #include "ui/controls/HostMenuButton.h"
 #include "ui/look/HoverAnimator.h"
-#include "ui/ModulePill.h"
+#include "ui/rack/ModulePill.h"
 #include "ui/graph/BandResponse.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
