@@ -4,7 +4,7 @@
 #include "engine/QuorvelProcessor.h"
 #include "engine/state/PresetFolder.h"
 #include "engine/state/PresetImport.h"
-#include "ui/PresetMenu.h"
+#include "ui/presets/PresetMenu.h"
 
 QUORVEL_BENCHMARK ("Preset menu and import (limits: 50 ms to open the menu, 1 s for the import)")
 {

@@ -8,7 +8,7 @@
 #include "ui/IoPanel.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/rack/ModuleScene.h"
-#include "ui/PresetBar.h"
+#include "ui/presets/PresetBar.h"
 #include "ui/rack/Rack.h"
 #include "ui/StatusLine.h"
 #include "ui/Toast.h"

@@ -8,7 +8,7 @@
 #include "engine/state/UserSettings.h"
 #include "ui/look/ComponentProperties.h"
 #include "ui/look/LookAndFeel.h"
-#include "ui/PresetBar.h"
+#include "ui/presets/PresetBar.h"
 
 #include <gtest/gtest.h>
 

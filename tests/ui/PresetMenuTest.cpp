@@ -1,6 +1,6 @@
 #include "ui/platform/FileManagerLauncher.h"
-#include "ui/PresetMenu.h"
-#include "ui/PresetStep.h"
+#include "ui/presets/PresetMenu.h"
+#include "ui/presets/PresetStep.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
 #include "ui/controls/ParamSlider.h"
-#include "ui/PresetBar.h"
+#include "ui/presets/PresetBar.h"
 #include "ui/scopes/PlotDrawing.h"
 #include "ui/look/PopupMenus.h"
 #include "ui/UpdateOverlay.h"

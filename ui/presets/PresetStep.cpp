@@ -1,4 +1,4 @@
-#include "ui/PresetStep.h"
+#include "ui/presets/PresetStep.h"
 
 namespace quorvel::ui
 {

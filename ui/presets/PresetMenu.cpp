@@ -1,4 +1,4 @@
-#include "ui/PresetMenu.h"
+#include "ui/presets/PresetMenu.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "ui/PresetBar.h"
+#include "ui/presets/PresetBar.h"
 
 #include "engine/QuorvelProcessor.h"
 #include "engine/state/PlatformFolders.h"
@@ -9,8 +9,8 @@
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
 #include "ui/look/PopupMenus.h"
-#include "ui/PresetMenu.h"
-#include "ui/PresetStep.h"
+#include "ui/presets/PresetMenu.h"
+#include "ui/presets/PresetStep.h"
 
 namespace quorvel::ui
 {
