@@ -1,7 +1,7 @@
 #include "ui/MainMenu.h"
 
 #include "ui/look/Fonts.h"
-#include "ui/MakerSite.h"
+#include "ui/update/MakerSite.h"
 #include "ui/look/Palette.h"
 #include "ui/look/PopupMenus.h"
 

@@ -14,7 +14,7 @@
 #include "ui/PreferenceSave.h"
 #include "ui/look/ProductTitle.h"
 #include "ui/RackPanels.h"
-#include "ui/UpdateAddress.h"
+#include "ui/update/UpdateAddress.h"
 
 namespace ids = quorvel::parameterIds;
 using namespace quorvel::ui;

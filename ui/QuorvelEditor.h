@@ -12,7 +12,7 @@
 #include "ui/rack/Rack.h"
 #include "ui/StatusLine.h"
 #include "ui/Toast.h"
-#include "ui/UpdateController.h"
+#include "ui/update/UpdateController.h"
 #include "ui/UpdateLink.h"
 #include "ui/UpdateOverlay.h"
 #include "ui/controls/ValueLabel.h"

@@ -2,7 +2,7 @@
 
 #include "ui/controls/IconButton.h"
 #include "ui/OverlayLayout.h"
-#include "ui/UpdateInfo.h"
+#include "ui/update/UpdateInfo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,7 +2,7 @@
 
 #include "ui/platform/ChildReaper.h"
 #include "ui/platform/FileManagerLauncher.h"
-#include "ui/UpdateAddress.h"
+#include "ui/update/UpdateAddress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/UpdateChecker.h"
+#include "ui/update/UpdateChecker.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,4 +1,4 @@
-#include "ui/UpdateAddress.h"
+#include "ui/update/UpdateAddress.h"
 
 #include <gtest/gtest.h>
 

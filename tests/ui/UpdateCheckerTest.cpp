@@ -1,7 +1,7 @@
 #include "LocalHttpServer.h"
 #include "UiTestSupport.h"
 
-#include "ui/UpdateChecker.h"
+#include "ui/update/UpdateChecker.h"
 
 #include <gtest/gtest.h>
 

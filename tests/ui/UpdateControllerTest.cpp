@@ -4,7 +4,7 @@
 #include "UiTestSupport.h"
 
 #include "engine/state/UserSettings.h"
-#include "ui/UpdateController.h"
+#include "ui/update/UpdateController.h"
 
 #include <gtest/gtest.h>
 

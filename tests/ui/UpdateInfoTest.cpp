@@ -1,6 +1,6 @@
 #include "HostileManifests.h"
 
-#include "ui/UpdateInfo.h"
+#include "ui/update/UpdateInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "ui/EditorLayout.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/LookAndFeel.h"
-#include "ui/UpdateController.h"
+#include "ui/update/UpdateController.h"
 #include "ui/UpdateOverlay.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "LocalHttpServer.h"
 #include "UiTestSupport.h"
 
-#include "ui/UpdateChecker.h"
-#include "ui/WebClientProbe.h"
+#include "ui/update/UpdateChecker.h"
+#include "ui/update/WebClientProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "../UiTestSupport.h"
 
 #include "engine/state/UserSettings.h"
-#include "ui/UpdateChecker.h"
-#include "ui/UpdateController.h"
+#include "ui/update/UpdateChecker.h"
+#include "ui/update/UpdateController.h"
 
 #include <gtest/gtest.h>
 

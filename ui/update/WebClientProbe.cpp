@@ -1,4 +1,4 @@
-#include "ui/WebClientProbe.h"
+#include "ui/update/WebClientProbe.h"
 
 #if JUCE_USE_CURL && JUCE_LOAD_CURL_SYMBOLS_LAZILY
  #include <dlfcn.h>

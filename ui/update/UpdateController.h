@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/UpdateChecker.h"
-#include "ui/UpdateInfo.h"
+#include "ui/update/UpdateChecker.h"
+#include "ui/update/UpdateInfo.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "ui/UpdateAddress.h"
+#include "ui/update/UpdateAddress.h"
 
 #include "ui/platform/ChildReaper.h"
 

@@ -1,7 +1,7 @@
-#include "ui/UpdateController.h"
+#include "ui/update/UpdateController.h"
 
 #include "engine/state/UserSettings.h"
-#include "ui/MakerSite.h"
+#include "ui/update/MakerSite.h"
 
 namespace quorvel::ui
 {

@@ -1,6 +1,6 @@
-#include "ui/UpdateInfo.h"
+#include "ui/update/UpdateInfo.h"
 
-#include "ui/UpdateAddress.h"
+#include "ui/update/UpdateAddress.h"
 
 namespace quorvel
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/UpdateAddress.h"
+#include "ui/update/UpdateAddress.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,6 +1,6 @@
-#include "ui/UpdateChecker.h"
+#include "ui/update/UpdateChecker.h"
 
-#include "ui/WebClientProbe.h"
+#include "ui/update/WebClientProbe.h"
 
 namespace quorvel
 {
