@@ -3,7 +3,7 @@
 #include "engine/QuorvelProcessor.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
-#include "ui/RackPanels.h"
+#include "ui/window/RackPanels.h"
 
 QUORVEL_BENCHMARK ("Module rack: one paint at 976 x 156, and one drag-preview frame (move, glide step, paint)")
 {

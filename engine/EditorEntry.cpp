@@ -1,4 +1,4 @@
 #include "engine/QuorvelProcessor.h"
-#include "ui/QuorvelEditor.h"
+#include "ui/window/QuorvelEditor.h"
 
 juce::AudioProcessorEditor* QuorvelProcessor::createEditor() { return new QuorvelEditor (*this); }

@@ -1,6 +1,6 @@
 #include "EditorWindow.h"
 
-#include "ui/EditorLayout.h"
+#include "ui/window/EditorLayout.h"
 #include "ui/look/Fonts.h"
 
 #include <gtest/gtest.h>

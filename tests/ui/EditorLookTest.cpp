@@ -1,6 +1,6 @@
 #include "engine/QuorvelProcessor.h"
 #include "ui/look/Fonts.h"
-#include "ui/QuorvelEditor.h"
+#include "ui/window/QuorvelEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "engine/QuorvelProcessor.h"
 #include "engine/state/UserSettings.h"
-#include "ui/QuorvelEditor.h"
+#include "ui/window/QuorvelEditor.h"
 
 #include <memory>
 

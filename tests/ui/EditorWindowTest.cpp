@@ -2,10 +2,10 @@
 
 #include "engine/state/StateIds.h"
 #include "ui/look/ComponentProperties.h"
-#include "ui/EditorLayout.h"
-#include "ui/IoPanelLayout.h"
+#include "ui/window/EditorLayout.h"
+#include "ui/window/IoPanelLayout.h"
 #include "ui/look/Palette.h"
-#include "ui/StatusLine.h"
+#include "ui/window/StatusLine.h"
 
 #include <gtest/gtest.h>
 

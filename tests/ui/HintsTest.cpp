@@ -2,8 +2,8 @@
 
 #include "engine/QuorvelProcessor.h"
 #include "ui/look/ComponentProperties.h"
-#include "ui/HintTable.h"
-#include "ui/HintWatcher.h"
+#include "ui/window/HintTable.h"
+#include "ui/window/HintWatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ui/IoPanelLayout.h"
-#include "ui/PanelReveal.h"
+#include "ui/window/IoPanelLayout.h"
+#include "ui/window/PanelReveal.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "engine/QuorvelProcessor.h"
 #include "ui/look/ComponentProperties.h"
 #include "ui/controls/FaderGeometry.h"
-#include "ui/IoPanel.h"
-#include "ui/IoPanelLayout.h"
+#include "ui/window/IoPanel.h"
+#include "ui/window/IoPanelLayout.h"
 #include "ui/look/LookAndFeel.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "ui/look/ComponentProperties.h"
 #include "ui/look/LookAndFeel.h"
-#include "ui/MainMenu.h"
+#include "ui/window/MainMenu.h"
 
 #include <gtest/gtest.h>
 

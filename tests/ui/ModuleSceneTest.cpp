@@ -4,7 +4,7 @@
 #include "engine/QuorvelProcessor.h"
 #include "ui/look/ComponentProperties.h"
 #include "ui/look/LookAndFeel.h"
-#include "ui/RackPanels.h"
+#include "ui/window/RackPanels.h"
 #include "ui/graph/FilterGraph.h"
 #include "ui/scopes/Visualiser.h"
 

@@ -1,10 +1,10 @@
 #include "RealWindow.h"
 #include "UiTestSupport.h"
 
-#include "ui/AboutOverlay.h"
-#include "ui/BypassVeil.h"
+#include "ui/window/AboutOverlay.h"
+#include "ui/window/BypassVeil.h"
 #include "ui/look/LookAndFeel.h"
-#include "ui/OverlayLayout.h"
+#include "ui/window/OverlayLayout.h"
 #include "ui/look/Palette.h"
 
 #include <gtest/gtest.h>

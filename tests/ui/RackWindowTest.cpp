@@ -7,7 +7,7 @@
 #include "engine/QuorvelProcessor.h"
 #include "ui/look/ComponentProperties.h"
 #include "ui/look/LookAndFeel.h"
-#include "ui/RackPanels.h"
+#include "ui/window/RackPanels.h"
 
 #include <gtest/gtest.h>
 

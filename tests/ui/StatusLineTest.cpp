@@ -7,8 +7,8 @@
 #include "ui/look/ComponentProperties.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
-#include "ui/StatusLine.h"
-#include "ui/Toast.h"
+#include "ui/window/StatusLine.h"
+#include "ui/window/Toast.h"
 
 #include <gtest/gtest.h>
 

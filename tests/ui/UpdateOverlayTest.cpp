@@ -5,11 +5,11 @@
 
 #include "engine/state/StateIds.h"
 #include "engine/state/UserSettings.h"
-#include "ui/EditorLayout.h"
+#include "ui/window/EditorLayout.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/update/UpdateController.h"
-#include "ui/UpdateOverlay.h"
+#include "ui/window/UpdateOverlay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "CapturedOpener.h"
 #include "EditorWindow.h"
 
-#include "ui/UpdateOverlay.h"
+#include "ui/window/UpdateOverlay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "EditorPartScenes.h"
 #include "ScopeScenes.h"
 
-#include "ui/AboutOverlay.h"
-#include "ui/BypassVeil.h"
-#include "ui/IoPanel.h"
+#include "ui/window/AboutOverlay.h"
+#include "ui/window/BypassVeil.h"
+#include "ui/window/IoPanel.h"
 #include "ui/look/Palette.h"
-#include "ui/StatusLine.h"
-#include "ui/Toast.h"
+#include "ui/window/StatusLine.h"
+#include "ui/window/Toast.h"
 
 namespace gallery
 {

@@ -22,7 +22,7 @@
 #include "ui/presets/PresetBar.h"
 #include "ui/scopes/PlotDrawing.h"
 #include "ui/look/PopupMenus.h"
-#include "ui/UpdateOverlay.h"
+#include "ui/window/UpdateOverlay.h"
 #include "ui/controls/ValueField.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -3,7 +3,7 @@
 #include "ScopeScenes.h"
 
 #include "ui/look/Clock.h"
-#include "ui/RackPanels.h"
+#include "ui/window/RackPanels.h"
 
 namespace gallery
 {

@@ -14,9 +14,9 @@
 #include "engine/QuorvelProcessor.h"
 #include "engine/state/FactoryPresets.h"
 #include "engine/state/UserSettings.h"
-#include "ui/EditorLayout.h"
+#include "ui/window/EditorLayout.h"
 #include "ui/look/Palette.h"
-#include "ui/QuorvelEditor.h"
+#include "ui/window/QuorvelEditor.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "ui/IoPanel.h"
+#include "ui/window/IoPanel.h"
 
 #include "engine/ParameterIds.h"
 #include "ui/look/Clock.h"
 #include "ui/look/DrawingHelpers.h"
-#include "ui/IoPanelLayout.h"
+#include "ui/window/IoPanelLayout.h"
 #include "ui/look/Palette.h"
-#include "ui/PanelReveal.h"
+#include "ui/window/PanelReveal.h"
 
 namespace quorvel::ui
 {

@@ -1,4 +1,4 @@
-#include "ui/QuorvelEditor.h"
+#include "ui/window/QuorvelEditor.h"
 
 #include "engine/ParameterIds.h"
 #include "engine/QuorvelProcessor.h"
@@ -6,14 +6,14 @@
 #include "engine/state/UserSettings.h"
 #include "ui/look/ComponentProperties.h"
 #include "ui/look/DrawingHelpers.h"
-#include "ui/EditorLayout.h"
+#include "ui/window/EditorLayout.h"
 #include "ui/look/Fonts.h"
-#include "ui/MainMenu.h"
+#include "ui/window/MainMenu.h"
 #include "ui/look/Palette.h"
 #include "ui/look/PopupMenus.h"
-#include "ui/PreferenceSave.h"
+#include "ui/window/PreferenceSave.h"
 #include "ui/look/ProductTitle.h"
-#include "ui/RackPanels.h"
+#include "ui/window/RackPanels.h"
 #include "ui/update/UpdateAddress.h"
 
 namespace ids = quorvel::parameterIds;

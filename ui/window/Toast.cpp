@@ -1,4 +1,4 @@
-#include "ui/Toast.h"
+#include "ui/window/Toast.h"
 
 #include "ui/look/Clock.h"
 #include "ui/look/Fonts.h"

@@ -1,11 +1,11 @@
-#include "ui/AboutOverlay.h"
+#include "ui/window/AboutOverlay.h"
 
 #include "ui/look/DrawingHelpers.h"
 #include "ui/look/Fonts.h"
-#include "ui/OverlayLayout.h"
+#include "ui/window/OverlayLayout.h"
 #include "ui/look/Palette.h"
 #include "ui/look/ProductTitle.h"
-#include "ui/UpdateOverlay.h"
+#include "ui/window/UpdateOverlay.h"
 
 namespace quorvel::ui
 {

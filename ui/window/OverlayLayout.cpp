@@ -1,4 +1,4 @@
-#include "ui/OverlayLayout.h"
+#include "ui/window/OverlayLayout.h"
 
 namespace quorvel::ui
 {

@@ -1,7 +1,7 @@
-#include "ui/BypassVeil.h"
+#include "ui/window/BypassVeil.h"
 
 #include "ui/look/Fonts.h"
-#include "ui/OverlayLayout.h"
+#include "ui/window/OverlayLayout.h"
 #include "ui/look/Palette.h"
 
 namespace quorvel::ui

@@ -1,7 +1,7 @@
-#include "ui/HintWatcher.h"
+#include "ui/window/HintWatcher.h"
 
 #include "ui/look/ComponentProperties.h"
-#include "ui/HintTable.h"
+#include "ui/window/HintTable.h"
 
 namespace quorvel::ui
 {

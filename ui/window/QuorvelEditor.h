@@ -1,20 +1,20 @@
 #pragma once
 
-#include "ui/AboutOverlay.h"
-#include "ui/BypassVeil.h"
+#include "ui/window/AboutOverlay.h"
+#include "ui/window/BypassVeil.h"
 #include "ui/controls/DragSlider.h"
 #include "ui/controls/HostMenuButton.h"
 #include "ui/controls/IconButton.h"
-#include "ui/IoPanel.h"
+#include "ui/window/IoPanel.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/rack/ModuleScene.h"
 #include "ui/presets/PresetBar.h"
 #include "ui/rack/Rack.h"
-#include "ui/StatusLine.h"
-#include "ui/Toast.h"
+#include "ui/window/StatusLine.h"
+#include "ui/window/Toast.h"
 #include "ui/update/UpdateController.h"
-#include "ui/UpdateLink.h"
-#include "ui/UpdateOverlay.h"
+#include "ui/window/UpdateLink.h"
+#include "ui/window/UpdateOverlay.h"
 #include "ui/controls/ValueLabel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

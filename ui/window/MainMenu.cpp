@@ -1,4 +1,4 @@
-#include "ui/MainMenu.h"
+#include "ui/window/MainMenu.h"
 
 #include "ui/look/Fonts.h"
 #include "ui/update/MakerSite.h"

@@ -1,4 +1,4 @@
-#include "ui/UpdateOverlay.h"
+#include "ui/window/UpdateOverlay.h"
 
 #include "ui/look/ComponentProperties.h"
 #include "ui/look/DrawingHelpers.h"

@@ -1,4 +1,4 @@
-#include "ui/UpdateLink.h"
+#include "ui/window/UpdateLink.h"
 
 #include "ui/look/DrawingHelpers.h"
 #include "ui/look/Fonts.h"

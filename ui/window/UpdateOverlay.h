@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/controls/IconButton.h"
-#include "ui/OverlayLayout.h"
+#include "ui/window/OverlayLayout.h"
 #include "ui/update/UpdateInfo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

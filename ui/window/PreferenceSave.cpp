@@ -1,4 +1,4 @@
-#include "ui/PreferenceSave.h"
+#include "ui/window/PreferenceSave.h"
 
 #include "engine/state/UserSettings.h"
 

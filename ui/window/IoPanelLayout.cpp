@@ -1,4 +1,4 @@
-#include "ui/IoPanelLayout.h"
+#include "ui/window/IoPanelLayout.h"
 
 namespace quorvel::ui
 {

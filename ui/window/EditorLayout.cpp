@@ -1,4 +1,4 @@
-#include "ui/EditorLayout.h"
+#include "ui/window/EditorLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/RackPanels.h"
+#include "ui/window/RackPanels.h"
 
 #include "engine/ParameterIds.h"
 #include "ui/look/Palette.h"

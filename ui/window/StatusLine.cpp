@@ -1,10 +1,10 @@
-#include "ui/StatusLine.h"
+#include "ui/window/StatusLine.h"
 
 #include "engine/state/UserSettings.h"
 #include "ui/look/DrawingHelpers.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
-#include "ui/PreferenceSave.h"
+#include "ui/window/PreferenceSave.h"
 
 namespace quorvel::ui
 {

@@ -1,4 +1,4 @@
-#include "ui/PanelReveal.h"
+#include "ui/window/PanelReveal.h"
 
 #include <juce_core/juce_core.h>
 

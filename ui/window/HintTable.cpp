@@ -1,4 +1,4 @@
-#include "ui/HintTable.h"
+#include "ui/window/HintTable.h"
 
 #include "engine/ParameterIds.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/HintWatcher.h"
+#include "ui/window/HintWatcher.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
