@@ -1,6 +1,6 @@
 #include "LocalTlsServer.h"
 #include "TemporaryHome.h"
-#include "../UiTestSupport.h"
+#include "UiTestSupport.h"
 
 #include "engine/state/UserSettings.h"
 #include "ui/update/UpdateChecker.h"
