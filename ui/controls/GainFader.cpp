@@ -3,6 +3,7 @@
 #include "ui/look/ComponentProperties.h"
 #include "ui/controls/DecibelText.h"
 #include "ui/look/DrawingHelpers.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/controls/FaderGeometry.h"
 #include "ui/look/Fonts.h"
 #include "ui/controls/HostMenu.h"

@@ -2,6 +2,7 @@
 
 #include "engine/ParameterLayout.h"
 #include "ui/look/DrawingHelpers.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
 #include "ui/controls/ParameterGesture.h"

@@ -3,6 +3,7 @@
 #include "engine/ParameterLayout.h"
 #include "ui/look/Clock.h"
 #include "ui/look/DrawingHelpers.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
 #include "ui/controls/ParameterGesture.h"

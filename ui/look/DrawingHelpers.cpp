@@ -1,6 +1,5 @@
 #include "ui/look/DrawingHelpers.h"
 
-#include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
 
 namespace quorvel::ui
@@ -137,14 +136,6 @@ void drawShadowedText (juce::Graphics& g, const juce::String& text, juce::Rectan
     g.drawText (text, r.translated (0.0f, 0.8f), j, true);
     g.setColour (c);
     g.drawText (text, r, j, true);
-}
-
-juce::Colour displayColourFor (const juce::Component& c, juce::Colour colour)
-{
-    if (auto* lf = dynamic_cast<LookAndFeel*> (&c.getLookAndFeel()))
-        return lf->displayColour (colour);
-
-    return colour;
 }
 
 void styleEditableLabel (juce::Label& label, juce::Colour accent)

@@ -38,10 +38,6 @@ void drawDropShadow (juce::Graphics& g, juce::Rectangle<float> r, float corner, 
 void drawShadowedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> r,
                        juce::Justification j, juce::Colour c);
 
-/** colour through the displayColour of the component's effective look and feel when that is ours
-    (grey while bypassed), else unchanged. */
-juce::Colour displayColourFor (const juce::Component& c, juce::Colour colour);
-
 /** Colours and border of a label that the user edits in place. */
 void styleEditableLabel (juce::Label& label, juce::Colour accent);
 

@@ -61,6 +61,14 @@ juce::Colour LookAndFeel::displayColour (juce::Colour c) const noexcept
     return greyscale ? toGreyscale (c) : c;
 }
 
+juce::Colour displayColourFor (const juce::Component& c, juce::Colour colour)
+{
+    if (auto* lf = dynamic_cast<LookAndFeel*> (&c.getLookAndFeel()))
+        return lf->displayColour (colour);
+
+    return colour;
+}
+
 juce::Typeface::Ptr LookAndFeel::getTypefaceForFont (const juce::Font& f)
 {
     return getTypeface (f.isBold() ? 1 : 0);

@@ -62,4 +62,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeel)
 };
 
+/** colour through the displayColour of the component's effective look and feel when that is ours
+    (grey while bypassed), else unchanged. */
+juce::Colour displayColourFor (const juce::Component& c, juce::Colour colour);
+
 } // namespace quorvel::ui

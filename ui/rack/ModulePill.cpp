@@ -1,6 +1,7 @@
 #include "ui/rack/ModulePill.h"
 
 #include "ui/look/DrawingHelpers.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
 

@@ -3,6 +3,7 @@
 #include "ui/rack/ColumnLayout.h"
 #include "ui/look/ComponentProperties.h"
 #include "ui/look/DrawingHelpers.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
 
 namespace quorvel::ui

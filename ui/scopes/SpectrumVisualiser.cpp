@@ -1,6 +1,7 @@
 #include "ui/scopes/SpectrumVisualiser.h"
 
 #include "ui/look/DrawingHelpers.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
 #include "ui/scopes/PlotDrawing.h"
 
