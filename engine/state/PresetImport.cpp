@@ -4,8 +4,11 @@
 #include "engine/state/PresetFolder.h"
 #include "engine/state/PresetImportPath.h"
 #include "engine/state/PresetSaving.h"
+#include "engine/state/RegularFileRead.h"
+#include "engine/state/ZipArchiveReader.h"
 
 #include <memory>
+#include <string>
 
 namespace quorvel
 {
@@ -35,6 +38,22 @@ namespace
         return file.loadFileAsData (existing) && existing == bytes;
     }
 
+    // What an archive may hold for the import to use all of its limits: the entries' bytes (deflate adds
+    // a little to what does not compress), and per entry its two headers with up to 1 KiB of name and
+    // extra fields each and a data descriptor; then the end record and its comment.
+    constexpr juce::int64 headerRoom = 1024;
+
+    juce::int64 maxDirectoryBytes (const ImportLimits& limits)
+    {
+        return (juce::int64) limits.entries * (46 + headerRoom);
+    }
+
+    juce::int64 maxArchiveBytes (const ImportLimits& limits)
+    {
+        return limits.totalBytes + limits.totalBytes / 64 + (juce::int64) limits.entries * (30 + 46 + 2 * headerRoom + 24)
+               + 22 + 0xffff;
+    }
+
     juce::File numberedName (const juce::File& target, int n)
     {
         return target.getSiblingFile (target.getFileNameWithoutExtension() + " (" + juce::String (n) + ")"
@@ -44,17 +63,20 @@ namespace
 
 juce::String withCrLfLineEnds (const juce::String& text)
 {
-    juce::String result;
-    result.preallocateBytes (text.getNumBytesAsUTF8() + 64);
-    juce::juce_wchar previous = 0;
-    for (auto c = text.getCharPointer(); ! c.isEmpty(); ++c)
+    // Built as bytes: appending to a String one character at a time measures it on every append.
+    const auto* bytes = text.toRawUTF8();
+    const auto numBytes = text.getNumBytesAsUTF8();
+    std::string result;
+    result.reserve (numBytes + numBytes / 8 + 16);
+    char previous = 0;
+    for (size_t i = 0; i < numBytes; ++i)
     {
-        if (*c == '\n' && previous != '\r')
-            result << '\r';
-        result << *c;
-        previous = *c;
+        if (bytes[i] == '\n' && previous != '\r')
+            result += '\r';
+        result += bytes[i];
+        previous = bytes[i];
     }
-    return result;
+    return juce::String::fromUTF8 (result.data(), (int) result.size());
 }
 
 PresetImporter::PresetImporter (const juce::File& presetFolder, const ImportLimits& importLimits)
@@ -75,47 +97,55 @@ void PresetImporter::importFile (const juce::File& file)
         return;
     }
 
-    juce::FileInputStream in (file);
-    juce::String text;
-    if (! in.openedOk() || ! mayRead (in.getTotalLength()) || ! readCapped (in, text))
+    juce::MemoryBlock data;
+    const auto room = juce::jmin (limits.entryBytes, limits.totalBytes - bytesRead);
+    if (! mayRead (file.getSize()))
     {
         ++counts.skipped;
         return;
     }
-    importPresetText (file.getFileName(), text);
+    const auto read = readRegularFile (file, room, data);
+    bytesRead += read == CappedRead::tooLarge ? room + 1 : (juce::int64) data.getSize();
+    if (read != CappedRead::ok)
+    {
+        ++counts.skipped;
+        return;
+    }
+    importPresetText (file.getFileName(), juce::String::createStringFromData (data.getData(), (int) data.getSize()));
 }
 
 void PresetImporter::importArchive (const juce::File& file)
 {
-    juce::ZipFile zip (file);
-    const int numEntries = zip.getNumEntries();
-    if (numEntries == 0)
+    ZipArchiveReader zip (file, maxArchiveBytes (limits), maxDirectoryBytes (limits));
+    const auto& entries = zip.getEntries();
+    if (entries.empty())
     {
         ++counts.skipped;
         return;
     }
 
-    for (int i = 0; i < numEntries; ++i)
+    for (size_t i = 0; i < entries.size(); ++i)
     {
-        const auto* entry = zip.getEntry (i);
-        if (entry == nullptr || entry->isSymbolicLink || ! isPresetFileName (entry->filename))
+        const auto& entry = entries[i];
+        if (entry.isSymbolicLink || ! isPresetFileName (entry.name))
             continue;
 
-        if (i >= limits.entries || ! mayRead (entry->uncompressedSize))
+        // A name that is not UTF-8 would be written as some other name.
+        if ((int) i >= limits.entries || ! entry.nameIsUtf8 || ! mayRead (entry.uncompressedSize))
         {
             ++counts.skipped;
             continue;
         }
 
         // The declared size may lie: the read itself stops at the cap.
-        std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i));
+        auto in = zip.openEntry (entry);
         juce::String text;
-        if (in != nullptr && ! readCapped (*in, text))
+        if (in == nullptr || ! readCapped (*in, text))
         {
             ++counts.skipped;
             continue;
         }
-        importPresetText (entry->filename, text);
+        importPresetText (entry.name, text);
     }
 }
 
@@ -127,11 +157,9 @@ bool PresetImporter::mayRead (juce::int64 declaredSize) const noexcept
 bool PresetImporter::readCapped (juce::InputStream& in, juce::String& text)
 {
     juce::MemoryBlock data;
-    const auto room = juce::jmin (limits.entryBytes, limits.totalBytes - bytesRead);
-    // One byte more than allowed tells a stream that is too long from one that just fits.
-    const auto numRead = in.readIntoMemoryBlock (data, (juce::pointer_sized_int) (room + 1));
-    bytesRead += (juce::int64) numRead;
-    if ((juce::int64) numRead > room)
+    const auto read = quorvel::readCapped (in, juce::jmin (limits.entryBytes, limits.totalBytes - bytesRead), data);
+    bytesRead += (juce::int64) data.getSize();
+    if (read != CappedRead::ok)
         return false;
     text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
     return true;
@@ -145,9 +173,6 @@ void PresetImporter::importPresetText (const juce::String& name, const juce::Str
         ++counts.skipped;
         return;
     }
-    if (! targets.insert (targetKey (target)).second)
-        return;
-
     const auto content = withCrLfLineEnds (text);
     const juce::MemoryBlock bytes (content.toRawUTF8(), content.getNumBytesAsUTF8());
 
@@ -156,7 +181,9 @@ void PresetImporter::importPresetText (const juce::String& name, const juce::Str
         const auto file = n == 1 ? target : numberedName (target, n);
         if (holdsBytes (file, bytes))
         {
-            ++counts.unchanged;
+            // A candidate that this import already wrote or found here counts once.
+            if (claimed.insert (targetKey (file)).second)
+                ++counts.unchanged;
             return;
         }
         if (file.exists())
@@ -167,6 +194,7 @@ void PresetImporter::importPresetText (const juce::String& name, const juce::Str
             || ! writeFileAtomically (file, bytes.getData(), bytes.getSize()))
             break;
 
+        claimed.insert (targetKey (file));
         ++counts.imported;
         if (n > 1)
             ++counts.renamed;
