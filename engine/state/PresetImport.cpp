@@ -7,6 +7,7 @@
 #include "engine/state/RegularFileRead.h"
 #include "engine/state/ZipArchiveReader.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -30,12 +31,37 @@ namespace
                                                        : file.getFullPathName().toLowerCase();
     }
 
-    bool holdsBytes (const juce::File& file, const juce::MemoryBlock& bytes)
+    bool holdsBytes (const juce::File& file, const std::string& bytes)
     {
-        if (! file.existsAsFile() || file.getSize() != (juce::int64) bytes.getSize())
+        if (! file.existsAsFile() || file.getSize() != (juce::int64) bytes.size())
             return false;
         juce::MemoryBlock existing;
-        return file.loadFileAsData (existing) && existing == bytes;
+        return file.loadFileAsData (existing) && existing.matches (bytes.data(), bytes.size());
+    }
+
+    // The text's UTF-8 with every line feed not preceded by a carriage return made CR LF, built in one
+    // pass: appending to a String one character at a time measures it on every append.
+    std::string crLfBytes (const juce::String& text)
+    {
+        const auto* begin = text.toRawUTF8();
+        const auto* end = begin + std::strlen (begin);
+        std::string result;
+        result.reserve ((size_t) (end - begin) + (size_t) (end - begin) / 8 + 16);
+        for (auto* p = begin; p < end;)
+        {
+            const auto* lineFeed = static_cast<const char*> (std::memchr (p, '\n', (size_t) (end - p)));
+            if (lineFeed == nullptr)
+            {
+                result.append (p, end);
+                break;
+            }
+            result.append (p, lineFeed);
+            if (lineFeed == begin || lineFeed[-1] != '\r')
+                result += '\r';
+            result += '\n';
+            p = lineFeed + 1;
+        }
+        return result;
     }
 
     // What an archive may hold for the import to use all of its limits: the entries' bytes (deflate adds
@@ -63,20 +89,8 @@ namespace
 
 juce::String withCrLfLineEnds (const juce::String& text)
 {
-    // Built as bytes: appending to a String one character at a time measures it on every append.
-    const auto* bytes = text.toRawUTF8();
-    const auto numBytes = text.getNumBytesAsUTF8();
-    std::string result;
-    result.reserve (numBytes + numBytes / 8 + 16);
-    char previous = 0;
-    for (size_t i = 0; i < numBytes; ++i)
-    {
-        if (bytes[i] == '\n' && previous != '\r')
-            result += '\r';
-        result += bytes[i];
-        previous = bytes[i];
-    }
-    return juce::String::fromUTF8 (result.data(), (int) result.size());
+    const auto bytes = crLfBytes (text);
+    return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
 }
 
 PresetImporter::PresetImporter (const juce::File& presetFolder, const ImportLimits& importLimits)
@@ -173,8 +187,7 @@ void PresetImporter::importPresetText (const juce::String& name, const juce::Str
         ++counts.skipped;
         return;
     }
-    const auto content = withCrLfLineEnds (text);
-    const juce::MemoryBlock bytes (content.toRawUTF8(), content.getNumBytesAsUTF8());
+    const auto bytes = crLfBytes (text);
 
     for (int n = 1; n <= maxNewNames; ++n)
     {
@@ -191,7 +204,7 @@ void PresetImporter::importPresetText (const juce::String& name, const juce::Str
 
         // The new name must still be one the sanitiser would accept.
         if (file.getFileName().length() > maxImportPartLength || ! file.getParentDirectory().createDirectory().wasOk()
-            || ! writeFileAtomically (file, bytes.getData(), bytes.getSize()))
+            || ! writeFileAtomically (file, bytes.data(), bytes.size()))
             break;
 
         claimed.insert (targetKey (file));
