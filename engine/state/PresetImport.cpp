@@ -111,13 +111,13 @@ void PresetImporter::importFile (const juce::File& file)
         return;
     }
 
-    juce::MemoryBlock data;
-    const auto room = juce::jmin (limits.entryBytes, limits.totalBytes - bytesRead);
     if (! mayRead (file.getSize()))
     {
         ++counts.skipped;
         return;
     }
+    juce::MemoryBlock data;
+    const auto room = juce::jmin (limits.entryBytes, limits.totalBytes - bytesRead);
     const auto read = readRegularFile (file, room, data);
     bytesRead += read == CappedRead::tooLarge ? room + 1 : (juce::int64) data.getSize();
     if (read != CappedRead::ok)
