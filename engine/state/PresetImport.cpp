@@ -36,7 +36,8 @@ namespace
         if (! file.existsAsFile() || file.getSize() != (juce::int64) bytes.size())
             return false;
         juce::MemoryBlock existing;
-        return file.loadFileAsData (existing) && existing.matches (bytes.data(), bytes.size());
+        return readRegularFile (file, (juce::int64) bytes.size(), existing) == CappedRead::ok
+               && existing.matches (bytes.data(), bytes.size());
     }
 
     // The text's UTF-8 with every line feed not preceded by a carriage return made CR LF, built in one
