@@ -6,6 +6,8 @@
 #include "engine/state/PresetImport.h"
 #include "ui/presets/PresetMenu.h"
 
+#include <iostream>
+
 QUORVEL_BENCHMARK ("Preset menu and import (limits: 50 ms to open the menu, 1 s for the import)")
 {
     const bench::BenchHome benchHome;
@@ -63,5 +65,34 @@ QUORVEL_BENCHMARK ("Preset menu and import (limits: 50 ms to open the menu, 1 s 
             const auto target = home.getChildFile ("Import " + juce::String (run++));
             quorvel::importPresetFiles (target, { zip });
         }));
+
+        // The largest archive the limits let through whole: as many entries as they look at, together
+        // as many bytes as they read, each a preset with lone line feeds that the import makes CR LF.
+        const quorvel::ImportLimits limits;
+        const auto entryBytes = (int) (limits.totalBytes / limits.entries);
+        const auto base = text.replace ("\r\n", "\n");
+        const auto padding = entryBytes - (int) base.getNumBytesAsUTF8() - 8;
+        const auto largest = base.replaceFirstOccurrenceOf ("\n", "\n<!--" + juce::String::repeatedString (" ", padding) + "-->\n");
+        juce::ZipFile::Builder largestBuilder;
+        for (int i = 0; i < limits.entries; ++i)
+            largestBuilder.addEntry (new juce::MemoryInputStream (largest.toRawUTF8(), largest.getNumBytesAsUTF8(), true), 6,
+                                     "Pack/Kit " + juce::String (i / 10) + "/Hit " + juce::String (i) + ".quorvelpreset",
+                                     juce::Time::getCurrentTime());
+        const auto largestZip = home.getChildFile ("largest.zip");
+        {
+            juce::FileOutputStream out (largestZip);
+            largestBuilder.writeToStream (out, nullptr);
+        }
+
+        quorvel::PresetReport report;
+        reporter.duration ("import of the largest archive the limits allow (10000 presets, 64 MiB)",
+                           bench::medianSeconds (3, [&]
+                           {
+                               const auto target = home.getChildFile ("Largest " + juce::String (run++));
+                               report = quorvel::importPresetFiles (target, { largestZip });
+                           }),
+                           1.0);
+        if (report.text != "Imported " + juce::String (limits.entries) + " presets" || (int) largest.getNumBytesAsUTF8() != entryBytes)
+            std::cerr << "the largest archive was not imported whole: " << report.text << "\n";
     }
 }

@@ -257,8 +257,9 @@ bool comparePresetFiles (const juce::File& folder, const juce::File& a, const ju
 
 bool isPresetXml (const juce::String& xmlText)
 {
-    const auto tree = parseStateTree (xmlText);
-    return tree.isValid() && (tree.hasType ("Quorvel") || tree.hasType ("Formwright"));
+    // The root's tag is the tree's type: no tree needs to be built to read it.
+    const auto xml = parseStateXml (xmlText);
+    return xml != nullptr && (xml->getTagName() == "Quorvel" || xml->getTagName() == "Formwright");
 }
 
 juce::File getPresetFileForName (const juce::File& folder, const juce::String& name)

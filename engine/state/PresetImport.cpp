@@ -4,8 +4,12 @@
 #include "engine/state/PresetFolder.h"
 #include "engine/state/PresetImportPath.h"
 #include "engine/state/PresetSaving.h"
+#include "engine/state/RegularFileRead.h"
+#include "engine/state/ZipArchiveReader.h"
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace quorvel
 {
@@ -27,12 +31,54 @@ namespace
                                                        : file.getFullPathName().toLowerCase();
     }
 
-    bool holdsBytes (const juce::File& file, const juce::MemoryBlock& bytes)
+    bool holdsBytes (const juce::File& file, const std::string& bytes)
     {
-        if (! file.existsAsFile() || file.getSize() != (juce::int64) bytes.getSize())
+        if (! file.existsAsFile() || file.getSize() != (juce::int64) bytes.size())
             return false;
         juce::MemoryBlock existing;
-        return file.loadFileAsData (existing) && existing == bytes;
+        return readRegularFile (file, (juce::int64) bytes.size(), existing) == CappedRead::ok
+               && existing.matches (bytes.data(), bytes.size());
+    }
+
+    // The text's UTF-8 with every line feed not preceded by a carriage return made CR LF, built in one
+    // pass: appending to a String one character at a time measures it on every append.
+    std::string crLfBytes (const juce::String& text)
+    {
+        const auto* begin = text.toRawUTF8();
+        const auto* end = begin + std::strlen (begin);
+        std::string result;
+        result.reserve ((size_t) (end - begin) + (size_t) (end - begin) / 8 + 16);
+        for (auto* p = begin; p < end;)
+        {
+            const auto* lineFeed = static_cast<const char*> (std::memchr (p, '\n', (size_t) (end - p)));
+            if (lineFeed == nullptr)
+            {
+                result.append (p, end);
+                break;
+            }
+            result.append (p, lineFeed);
+            if (lineFeed == begin || lineFeed[-1] != '\r')
+                result += '\r';
+            result += '\n';
+            p = lineFeed + 1;
+        }
+        return result;
+    }
+
+    // What an archive may hold for the import to use all of its limits: the entries' bytes (deflate adds
+    // a little to what does not compress), and per entry its two headers with up to 1 KiB of name and
+    // extra fields each and a data descriptor; then the end record and its comment.
+    constexpr juce::int64 headerRoom = 1024;
+
+    juce::int64 maxDirectoryBytes (const ImportLimits& limits)
+    {
+        return (juce::int64) limits.entries * (46 + headerRoom);
+    }
+
+    juce::int64 maxArchiveBytes (const ImportLimits& limits)
+    {
+        return limits.totalBytes + limits.totalBytes / 64 + (juce::int64) limits.entries * (30 + 46 + 2 * headerRoom + 24)
+               + 22 + 0xffff;
     }
 
     juce::File numberedName (const juce::File& target, int n)
@@ -44,17 +90,8 @@ namespace
 
 juce::String withCrLfLineEnds (const juce::String& text)
 {
-    juce::String result;
-    result.preallocateBytes (text.getNumBytesAsUTF8() + 64);
-    juce::juce_wchar previous = 0;
-    for (auto c = text.getCharPointer(); ! c.isEmpty(); ++c)
-    {
-        if (*c == '\n' && previous != '\r')
-            result << '\r';
-        result << *c;
-        previous = *c;
-    }
-    return result;
+    const auto bytes = crLfBytes (text);
+    return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
 }
 
 PresetImporter::PresetImporter (const juce::File& presetFolder, const ImportLimits& importLimits)
@@ -75,47 +112,55 @@ void PresetImporter::importFile (const juce::File& file)
         return;
     }
 
-    juce::FileInputStream in (file);
-    juce::String text;
-    if (! in.openedOk() || ! mayRead (in.getTotalLength()) || ! readCapped (in, text))
+    if (! mayRead (file.getSize()))
     {
         ++counts.skipped;
         return;
     }
-    importPresetText (file.getFileName(), text);
+    juce::MemoryBlock data;
+    const auto room = juce::jmin (limits.entryBytes, limits.totalBytes - bytesRead);
+    const auto read = readRegularFile (file, room, data);
+    bytesRead += read == CappedRead::tooLarge ? room + 1 : (juce::int64) data.getSize();
+    if (read != CappedRead::ok)
+    {
+        ++counts.skipped;
+        return;
+    }
+    importPresetText (file.getFileName(), juce::String::createStringFromData (data.getData(), (int) data.getSize()));
 }
 
 void PresetImporter::importArchive (const juce::File& file)
 {
-    juce::ZipFile zip (file);
-    const int numEntries = zip.getNumEntries();
-    if (numEntries == 0)
+    ZipArchiveReader zip (file, maxArchiveBytes (limits), maxDirectoryBytes (limits));
+    const auto& entries = zip.getEntries();
+    if (entries.empty())
     {
         ++counts.skipped;
         return;
     }
 
-    for (int i = 0; i < numEntries; ++i)
+    for (size_t i = 0; i < entries.size(); ++i)
     {
-        const auto* entry = zip.getEntry (i);
-        if (entry == nullptr || entry->isSymbolicLink || ! isPresetFileName (entry->filename))
+        const auto& entry = entries[i];
+        if (entry.isSymbolicLink || ! isPresetFileName (entry.name))
             continue;
 
-        if (i >= limits.entries || ! mayRead (entry->uncompressedSize))
+        // A name that is not UTF-8 would be written as some other name.
+        if ((int) i >= limits.entries || ! entry.nameIsUtf8 || ! mayRead (entry.uncompressedSize))
         {
             ++counts.skipped;
             continue;
         }
 
         // The declared size may lie: the read itself stops at the cap.
-        std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i));
+        auto in = zip.openEntry (entry);
         juce::String text;
-        if (in != nullptr && ! readCapped (*in, text))
+        if (in == nullptr || ! readCapped (*in, text))
         {
             ++counts.skipped;
             continue;
         }
-        importPresetText (entry->filename, text);
+        importPresetText (entry.name, text);
     }
 }
 
@@ -127,11 +172,9 @@ bool PresetImporter::mayRead (juce::int64 declaredSize) const noexcept
 bool PresetImporter::readCapped (juce::InputStream& in, juce::String& text)
 {
     juce::MemoryBlock data;
-    const auto room = juce::jmin (limits.entryBytes, limits.totalBytes - bytesRead);
-    // One byte more than allowed tells a stream that is too long from one that just fits.
-    const auto numRead = in.readIntoMemoryBlock (data, (juce::pointer_sized_int) (room + 1));
-    bytesRead += (juce::int64) numRead;
-    if ((juce::int64) numRead > room)
+    const auto read = quorvel::readCapped (in, juce::jmin (limits.entryBytes, limits.totalBytes - bytesRead), data);
+    bytesRead += (juce::int64) data.getSize();
+    if (read != CappedRead::ok)
         return false;
     text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
     return true;
@@ -145,18 +188,16 @@ void PresetImporter::importPresetText (const juce::String& name, const juce::Str
         ++counts.skipped;
         return;
     }
-    if (! targets.insert (targetKey (target)).second)
-        return;
-
-    const auto content = withCrLfLineEnds (text);
-    const juce::MemoryBlock bytes (content.toRawUTF8(), content.getNumBytesAsUTF8());
+    const auto bytes = crLfBytes (text);
 
     for (int n = 1; n <= maxNewNames; ++n)
     {
         const auto file = n == 1 ? target : numberedName (target, n);
         if (holdsBytes (file, bytes))
         {
-            ++counts.unchanged;
+            // A candidate that this import already wrote or found here counts once.
+            if (claimed.insert (targetKey (file)).second)
+                ++counts.unchanged;
             return;
         }
         if (file.exists())
@@ -164,9 +205,10 @@ void PresetImporter::importPresetText (const juce::String& name, const juce::Str
 
         // The new name must still be one the sanitiser would accept.
         if (file.getFileName().length() > maxImportPartLength || ! file.getParentDirectory().createDirectory().wasOk()
-            || ! writeFileAtomically (file, bytes.getData(), bytes.getSize()))
+            || ! writeFileAtomically (file, bytes.data(), bytes.size()))
             break;
 
+        claimed.insert (targetKey (file));
         ++counts.imported;
         if (n > 1)
             ++counts.renamed;

@@ -49,8 +49,8 @@ private:
     juce::File folder;
     ImportLimits limits;
     ImportCounts counts;
-    // The targets of this import: a second candidate for one of them is the same preset.
-    std::set<juce::String> targets;
+    // The files this import wrote or found with a candidate's content: the same content again counts once.
+    std::set<juce::String> claimed;
     juce::int64 bytesRead = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/state/StateText.h"
 
+#include "engine/state/RegularFileRead.h"
+
 #include <cstring>
 
 namespace quorvel
@@ -296,6 +298,11 @@ namespace
     }
 } // namespace
 
+bool isValidUtf8 (const char* text, size_t length)
+{
+    return isStrictUtf8 (text, length);
+}
+
 bool isSafeStateText (const juce::String& text)
 {
     const auto bytes = text.getNumBytesAsUTF8();
@@ -356,8 +363,9 @@ juce::String formatStateText (const juce::ValueTree& tree)
 
 juce::String readStateFile (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maxStateTextBytes)
+    juce::MemoryBlock data;
+    if (readRegularFile (file, maxStateTextBytes, data) != CappedRead::ok)
         return {};
-    return file.loadFileAsString();
+    return juce::String::createStringFromData (data.getData(), (int) data.getSize());
 }
 } // namespace quorvel

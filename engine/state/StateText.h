@@ -14,6 +14,10 @@ inline constexpr int maxStateTextBytes = 1 << 20;
 inline constexpr int maxStateElements = 10000;
 inline constexpr int maxStateDepth = 32;
 
+/** True when the bytes are UTF-8 as RFC 3629 has it: shortest forms only, no surrogates, nothing
+    above U+10FFFF. */
+bool isValidUtf8 (const char* text, size_t length);
+
 /** True when the text is one XML element in the plain form that value trees are written in
     (elements, quoted attributes, the standard and numeric character references, comments and
     processing instructions; no DTD, no CDATA), within the limits above. */
@@ -33,6 +37,7 @@ std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBy
     empty when the tree is invalid. */
 juce::String formatStateText (const juce::ValueTree& tree);
 
-/** A state or preset file's text; empty when it cannot be read or is larger than any state. */
+/** A state or preset file's text; empty when it cannot be read, is not a regular file, or is larger
+    than any state (however large it said it was). */
 juce::String readStateFile (const juce::File& file);
 } // namespace quorvel

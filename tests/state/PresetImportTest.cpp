@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#if ! JUCE_WINDOWS
+ #include <sys/resource.h>
+ #include <unistd.h>
+#endif
 
 namespace
 {
@@ -18,6 +24,24 @@ juce::String preset (const juce::String& name, int padding = 0)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<Quorvel presetName=\"" + name + "\" pad=\""
            + juce::String::repeatedString ("x", padding) + "\">\n  <PARAM id=\"inGain\" value=\"1.5\"/>\n</Quorvel>\n";
 }
+
+// Offsets of every record with this signature in an archive's bytes ("PK\1\2" directory, "PK\3\4" local).
+std::vector<size_t> recordsAt (const juce::MemoryBlock& bytes, juce::uint32 signature)
+{
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i + 4 <= bytes.getSize(); ++i)
+        if (juce::ByteOrder::littleEndianInt (static_cast<const char*> (bytes.getData()) + i) == signature)
+            offsets.push_back (i);
+    return offsets;
+}
+
+void put32 (juce::MemoryBlock& bytes, size_t at, juce::uint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + (size_t) i] = (char) ((value >> (8 * i)) & 0xff);
+}
+
+constexpr juce::uint32 directorySignature = 0x02014b50, endSignature = 0x06054b50;
 
 struct PresetImport : ::testing::Test
 {
@@ -48,6 +72,21 @@ struct PresetImport : ::testing::Test
         file.deleteFile();
         juce::FileOutputStream out (file);
         EXPECT_TRUE (builder.writeToStream (out, nullptr));
+        return file;
+    }
+
+    juce::MemoryBlock zipBytes (const Entries& entries, int compression = 6) const
+    {
+        juce::MemoryBlock bytes;
+        EXPECT_TRUE (makeZip ("scratch.zip", entries, compression).loadFileAsData (bytes));
+        return bytes;
+    }
+
+    juce::File writeChosen (const juce::String& name, const juce::MemoryBlock& bytes) const
+    {
+        const auto file = home.home.getChildFile ("chosen").getChildFile (name);
+        file.getParentDirectory().createDirectory();
+        EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
         return file;
     }
 
@@ -166,16 +205,174 @@ TEST_F (PresetImport, NeverReplacesAnExistingPreset)
     EXPECT_EQ (presetsInFolder().size(), 5);
 }
 
-TEST_F (PresetImport, TwoCandidatesForOneTargetCountOnce)
+TEST_F (PresetImport, SecondCandidateForOneTargetGetsANewNameUnlessItIsTheSame)
 {
     const auto zip = makeZip ("twice.zip", { { "Kick.quorvelpreset", preset ("Kick") },
                                              { "Kick.fwpreset", preset ("Kick, older") },
                                              { "Kits/../Snare.quorvelpreset", preset ("Snare") } });
-    const auto report = quorvel::importPresetFiles (folder(), { zip, makeFile ("Kick.quorvelpreset", preset ("Other")) });
+    const auto report = quorvel::importPresetFiles (folder(), { zip, makeFile ("Kick.quorvelpreset", preset ("Other")),
+                                                                makeFile ("Kick.fwpreset", preset ("Kick")) });
 
-    EXPECT_EQ (report.text, "Imported 1 preset, 1 skipped");
-    EXPECT_EQ (presetsInFolder(), juce::StringArray ({ "Kick.quorvelpreset" }));
+    // The same content again counts once; each different one is kept under the next free name.
+    EXPECT_EQ (report.text, "Imported 3 presets, 2 under a new name, 1 skipped");
+    EXPECT_EQ (presetsInFolder(), juce::StringArray ({ "Kick (2).quorvelpreset", "Kick (3).quorvelpreset", "Kick.quorvelpreset" }));
     EXPECT_EQ (folder().getChildFile ("Kick.quorvelpreset").loadFileAsString(), preset ("Kick").replace ("\n", "\r\n"));
+    EXPECT_EQ (folder().getChildFile ("Kick (2).quorvelpreset").loadFileAsString(), preset ("Kick, older").replace ("\n", "\r\n"));
+    EXPECT_EQ (folder().getChildFile ("Kick (3).quorvelpreset").loadFileAsString(), preset ("Other").replace ("\n", "\r\n"));
+}
+
+TEST (PresetImportLineEnds, LoneLineFeedsBecomeCrLfAndNothingElseChanges)
+{
+    const struct
+    {
+        const char* name;
+        juce::String text, expected;
+    } cases[] = {
+        { "empty", "", "" },
+        { "lone line feeds", "\na\nb\n", "\r\na\r\nb\r\n" },
+        { "CR LF kept", "a\r\nb", "a\r\nb" },
+        { "lone carriage return kept", "a\rb\r", "a\rb\r" },
+        { "empty lines", "\n\n\r\n\n", "\r\n\r\n\r\n\r\n" },
+        { "characters beyond ASCII", juce::String::fromUTF8 ("K\xc3\xa4se\n\xe2\x82\xac\xf0\x9f\xa5\x81\n"),
+          juce::String::fromUTF8 ("K\xc3\xa4se\r\n\xe2\x82\xac\xf0\x9f\xa5\x81\r\n") },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (quorvel::withCrLfLineEnds (c.text), c.expected);
+    }
+}
+
+TEST_F (PresetImport, EntryWithABrokenNameOrTruncatedDataIsSkipped)
+{
+    ASSERT_TRUE (folder().createDirectory());
+    const auto kaese = juce::String::fromUTF8 ("K\xc3\xa4se.quorvelpreset");
+
+    // Each archive holds one good entry and one bad one.
+    struct Case
+    {
+        const char* name;
+        std::function<juce::MemoryBlock()> bytes;
+    } cases[] = {
+        { "a name that is not UTF-8",
+          [&]
+          {
+              auto bytes = zipBytes ({ { kaese, preset ("Kaese") }, { "BadXY.quorvelpreset", preset ("Bad") } });
+              int patched = 0;
+              for (size_t i = 0; i + 5 <= bytes.getSize(); ++i)
+                  if (std::memcmp (static_cast<const char*> (bytes.getData()) + i, "BadXY", 5) == 0)
+                  {
+                      bytes[i + 3] = (char) 0xff;
+                      bytes[i + 4] = (char) 0xfe;
+                      ++patched;
+                  }
+              EXPECT_EQ (patched, 2);
+              return bytes;
+          } },
+        { "a stored entry whose size runs into the directory",
+          [&]
+          {
+              auto bytes = zipBytes ({ { kaese, preset ("Kaese") }, { "Long.quorvelpreset", preset ("Long") } }, 0);
+              const auto records = recordsAt (bytes, directorySignature);
+              EXPECT_EQ (records.size(), 2u);
+              const auto size = (juce::uint32) preset ("Long").getNumBytesAsUTF8() + 40;
+              put32 (bytes, records[1] + 20, size);
+              put32 (bytes, records[1] + 24, size);
+              return bytes;
+          } },
+        { "a stored entry whose size runs past the archive's end",
+          [&]
+          {
+              auto bytes = zipBytes ({ { kaese, preset ("Kaese") }, { "Long.quorvelpreset", preset ("Long") } }, 0);
+              const auto records = recordsAt (bytes, directorySignature);
+              EXPECT_EQ (records.size(), 2u);
+              put32 (bytes, records[1] + 20, (juce::uint32) bytes.getSize());
+              put32 (bytes, records[1] + 24, (juce::uint32) bytes.getSize());
+              return bytes;
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        folder().deleteRecursively();
+        const auto report = quorvel::importPresetFiles (folder(), { writeChosen ("bad.zip", c.bytes()) });
+        EXPECT_EQ (report.text, "Imported 1 preset, 1 skipped");
+        EXPECT_EQ (presetsInFolder(), juce::StringArray ({ kaese }));
+    }
+}
+
+TEST_F (PresetImport, ArchiveLargerThanTheLimitsCanUseIsRefusedUnread)
+{
+#if JUCE_WINDOWS
+    GTEST_SKIP() << "sparse files are made with POSIX calls";
+#else
+    ASSERT_TRUE (folder().createDirectory());
+    constexpr juce::int64 hugeBytes = juce::int64 (200) << 20;
+
+    // An archive of hugeBytes, mostly a hole: head at its start, tail at its end.
+    const auto sparse = [&] (const juce::MemoryBlock& head, const juce::MemoryBlock& tail)
+    {
+        const auto file = writeChosen ("huge.zip", head);
+        EXPECT_EQ (::truncate (file.getFullPathName().toRawUTF8(), (off_t) (hugeBytes - (juce::int64) tail.getSize())), 0);
+        juce::FileOutputStream out (file);
+        EXPECT_TRUE (out.openedOk() && out.write (tail.getData(), tail.getSize()));
+        return file;
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::function<juce::File()> archive;
+        quorvel::ImportLimits limits;
+    } cases[] = {
+        { "an end record that names a directory at byte 4 of 200 MiB",
+          [&]
+          {
+              juce::MemoryBlock end (22, true);
+              put32 (end, 0, endSignature);
+              end[8] = end[10] = 1; // one entry
+              put32 (end, 12, 46);
+              put32 (end, 16, 4);
+              return sparse (juce::MemoryBlock ("PK\3\4", 4), end);
+          },
+          {} },
+        { "200 MiB with a sound directory at its end",
+          [&]
+          {
+              const auto bytes = zipBytes ({ { "Kick.quorvelpreset", preset ("Kick") } });
+              const auto directory = recordsAt (bytes, directorySignature).at (0);
+              const auto end = recordsAt (bytes, endSignature).at (0);
+              juce::MemoryBlock tail (static_cast<const char*> (bytes.getData()) + directory, bytes.getSize() - directory);
+              put32 (tail, end - directory + 16, (juce::uint32) (hugeBytes - (juce::int64) tail.getSize()));
+              return sparse (juce::MemoryBlock (bytes.getData(), directory), tail);
+          },
+          {} },
+        { "a directory larger than the entries the limits look at",
+          [&]
+          {
+              const auto longName = juce::String::repeatedString (juce::String::repeatedString ("a", 200) + "/", 4);
+              return makeZip ("long.zip", { { longName + "A.quorvelpreset", preset ("A") },
+                                            { longName + "B.quorvelpreset", preset ("B") },
+                                            { longName + "C.quorvelpreset", preset ("C") } });
+          },
+          { 1000, 2, 10000 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto archive = c.archive();
+        struct rusage before, after;
+        getrusage (RUSAGE_SELF, &before);
+        quorvel::PresetImporter importer (folder(), c.limits);
+        importer.importFile (archive);
+        getrusage (RUSAGE_SELF, &after);
+
+        EXPECT_EQ (importer.getCounts().imported, 0);
+        EXPECT_EQ (importer.getCounts().skipped, 1);
+        EXPECT_LT (after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "kilobytes taken at the peak";
+        EXPECT_TRUE (presetsInFolder().isEmpty());
+    }
+#endif
 }
 
 TEST_F (PresetImport, ReadsNoMoreThanItsLimits)

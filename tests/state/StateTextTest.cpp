@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
+
 namespace
 {
 juce::String nested (const juce::String& tag, int depth)
@@ -158,4 +163,60 @@ TEST (StateText, EveryTruncationOfABlobIsHarmless)
         const auto xml = quorvel::parseStateBlob (exact.get(), (int) size);
         EXPECT_EQ (xml != nullptr, size >= blob.getSize() - 1) << size;
     }
+}
+
+TEST (StateText, StateFileIsReadOnlyWhenARegularFileWithinTheLimit)
+{
+#if JUCE_WINDOWS
+    GTEST_SKIP() << "FIFOs and device links are made with POSIX calls";
+#else
+    const juce::TemporaryFile scratch;
+    const auto folder = scratch.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto path = [&] (const char* name) { return folder.getChildFile (name); };
+    const auto link = [&] (const char* name, const juce::File& to)
+    {
+        EXPECT_EQ (::symlink (to.getFullPathName().toRawUTF8(), path (name).getFullPathName().toRawUTF8()), 0);
+        return path (name);
+    };
+
+    ASSERT_TRUE (path ("Kick.quorvelpreset").replaceWithText (smallState));
+    const auto atLimit = juce::String::repeatedString ("a", quorvel::maxStateTextBytes);
+    ASSERT_TRUE (path ("AtLimit.quorvelpreset").replaceWithText (atLimit));
+    ASSERT_TRUE (path ("PastLimit.quorvelpreset").replaceWithText (atLimit + "a"));
+    ASSERT_EQ (::mkfifo (path ("Fifo.quorvelpreset").getFullPathName().toRawUTF8(), 0600), 0);
+
+    struct Case
+    {
+        const char* name;
+        juce::File file;
+        juce::String expected;
+    } cases[] = {
+        { "a preset", path ("Kick.quorvelpreset"), smallState },
+        { "a link to a preset", link ("Link.quorvelpreset", path ("Kick.quorvelpreset")), smallState },
+        { "a file at the limit", path ("AtLimit.quorvelpreset"), atLimit },
+        { "a file one byte past the limit", path ("PastLimit.quorvelpreset"), {} },
+        { "a FIFO without a writer", path ("Fifo.quorvelpreset"), {} },
+        { "a link to a FIFO", link ("FifoLink.quorvelpreset", path ("Fifo.quorvelpreset")), {} },
+        { "a link to an endless device", link ("Zero.quorvelpreset", juce::File ("/dev/zero")), {} },
+        { "a folder", folder, {} },
+        { "a missing file", path ("Missing.quorvelpreset"), {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (quorvel::readStateFile (c.file), c.expected);
+    }
+
+    // A regular file that says it is empty and never ends, as one that grows after its size was read.
+    const juce::File pagemap ("/proc/self/pagemap");
+    juce::FileInputStream probe (pagemap);
+    char first[8];
+    if (pagemap.getSize() == 0 && probe.openedOk() && probe.read (first, 8) == 8)
+    {
+        SCOPED_TRACE ("a link to a file that grows past the limit");
+        EXPECT_EQ (quorvel::readStateFile (link ("Growing.quorvelpreset", pagemap)), juce::String());
+    }
+    folder.deleteRecursively();
+#endif
 }
