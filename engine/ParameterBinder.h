@@ -17,7 +17,7 @@ public:
     /** Finds every parameter of the tree that EngineSettings holds; the tree must outlive the binder. */
     explicit ParameterBinder (juce::AudioProcessorValueTreeState& parameters);
 
-    /** Fills settings with the parameters' current values. */
+    /** Fills settings with the parameters' current values, each switch on at 0.5 and above. */
     void read (EngineSettings& settings) const noexcept;
 
 private:

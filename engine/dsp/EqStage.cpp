@@ -60,7 +60,7 @@ void EqStage::readTargets (Band& band, const BandControls& controls) noexcept
     band.gainSmoother.setTargetValue (controls.gain);
     band.qSmoother.setTargetValue (controls.q);
 
-    const bool audible = controls.on >= 0.5f && controls.bypass < 0.5f && settings.eqOn >= 0.5f;
+    const bool audible = controls.on && ! controls.bypass && settings.eqOn;
     band.mix.setTargetValue (audible ? 1.0f : 0.0f);
 }
 

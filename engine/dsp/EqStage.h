@@ -15,11 +15,11 @@ class EqStage
 public:
     static constexpr int numBands = 5;
 
-    /** One band's controls as the parameters show them; switches are on at 0.5 and above. */
+    /** One band's controls as the parameters show them. */
     struct BandControls
     {
-        float on = 0.0f;
-        float bypass = 0.0f;
+        bool on = false;
+        bool bypass = false;
         /** Index of the shape, 0 "Low Cut" .. 5 "High Cut". */
         float type = 2.0f;
         float frequency = 1000.0f;
@@ -32,7 +32,7 @@ public:
     /** The side's switch and its bands' controls. */
     struct Settings
     {
-        float eqOn = 1.0f;
+        bool eqOn = true;
         std::array<BandControls, numBands> bands;
     };
 
