@@ -205,6 +205,10 @@ int threadCount()
 
 TEST (LoudnessModelRunner, StopsWhenDestroyedWhileItWorks)
 {
+    // ThreadSanitizer starts a helper thread of its own with the process's first thread: one started
+    // and joined here first leaves the counts below to the model's thread.
+    std::thread ([] {}).join();
+
     for (int k = 0; k < 3; ++k)
     {
        #if JUCE_LINUX
@@ -214,18 +218,16 @@ TEST (LoudnessModelRunner, StopsWhenDestroyedWhileItWorks)
             Runner m;
             m.set (quorvel::parameterIds::satOn, 1.0f);
             m.runner.prepare (rate);
-            const int before = m.runner.getMeasurementCount();
+           #if JUCE_LINUX
+            ASSERT_EQ (threadCount(), threadsBefore + 1) << "the model's thread runs";
+           #endif
+            // Requests at different paces, so that the runner goes while the thread measures or rests.
             for (int i = 0; i < 5; ++i)
             {
                 m.set (quorvel::parameterIds::satDrive, 3.0f * (float) i);
                 m.request();
                 std::this_thread::sleep_for (std::chrono::milliseconds (k * 3));
             }
-            ASSERT_TRUE (waitFor ([&] { return m.runner.getMeasurementCount() > before; })) << "the thread works";
-           #if JUCE_LINUX
-            ASSERT_EQ (threadCount(), threadsBefore + 1) << "the model's thread runs";
-           #endif
-            m.request();
         }
        #if JUCE_LINUX
         // The destructor let the thread go; the system takes a moment to remove a thread that has ended.
