@@ -1,4 +1,5 @@
 #include "Bench.h"
+#include "BenchHome.h"
 
 #include "engine/ParameterBinder.h"
 #include "engine/ParameterLayout.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace bench
@@ -19,10 +21,14 @@ namespace
     struct Group
     {
         std::string name;
+        bool rendersReferences = false;
         std::function<void (Reporter&)> body;
     };
 
     bool writeReferences = false;
+    // --check-reference: only the renders run, each compared with its reference; nothing is timed.
+    bool checkReferences = false;
+    std::vector<std::string> checkedReferences, differingReferences;
 
     const char* verdict (double value, double target) { return value < target ? "met" : "MISSED"; }
 
@@ -33,37 +39,52 @@ namespace
     }
 } // namespace
 
-Registration::Registration (const char* group, std::function<void (Reporter&)> body)
+Registration::Registration (const char* group, bool rendersReferences, std::function<void (Reporter&)> body)
 {
-    groups().push_back ({ group, std::move (body) });
+    groups().push_back ({ group, rendersReferences, std::move (body) });
 }
 
 void Reporter::realTimeFactor (const std::string& label, double factor)
 {
+    if (checkReferences)
+        return;
     std::printf ("  %-64s %10.1f x real time\n", label.c_str(), factor);
     std::fflush (stdout);
 }
 
 void Reporter::realTimeFactor (const std::string& label, double factor, double deviationDb)
 {
+    if (checkReferences)
+    {
+        std::printf ("  %-64s %7.1f dBFS from reference: %s\n", label.c_str(), deviationDb,
+                     deviationDb < equalToReferenceDb ? "equal" : "DIFFERS");
+        std::fflush (stdout);
+        return;
+    }
     std::printf ("  %-64s %10.1f x real time, %7.1f dBFS from reference\n", label.c_str(), factor, deviationDb);
     std::fflush (stdout);
 }
 
 void Reporter::duration (const std::string& label, double seconds)
 {
+    if (checkReferences)
+        return;
     std::printf ("  %-64s %10.3f ms\n", label.c_str(), seconds * 1000.0);
     std::fflush (stdout);
 }
 
 void Reporter::microseconds (const std::string& label, double seconds)
 {
+    if (checkReferences)
+        return;
     std::printf ("  %-64s %10.1f us\n", label.c_str(), seconds * 1e6);
     std::fflush (stdout);
 }
 
 void Reporter::duration (const std::string& label, double seconds, double targetSeconds)
 {
+    if (checkReferences)
+        return;
     std::printf ("  %-64s %10.3f ms, target under %g ms: %s\n", label.c_str(), seconds * 1000.0, targetSeconds * 1000.0,
                  verdict (seconds, targetSeconds));
     std::fflush (stdout);
@@ -71,6 +92,8 @@ void Reporter::duration (const std::string& label, double seconds, double target
 
 void Reporter::coreShare (const std::string& label, double share, double targetShare)
 {
+    if (checkReferences)
+        return;
     std::printf ("  %-64s %10.1f %% of a core, target under %g %%: %s\n", label.c_str(), share * 100.0, targetShare * 100.0,
                  verdict (share, targetShare));
     std::fflush (stdout);
@@ -93,7 +116,7 @@ double timeCpu (const std::function<void()>& body)
 double medianSeconds (int runs, const std::function<void()>& body, const std::function<void()>& between)
 {
     std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
+    for (int i = 0; i < (checkReferences ? 1 : runs); ++i)
     {
         times.push_back (timeCpu (body));
         if (between != nullptr)
@@ -103,7 +126,52 @@ double medianSeconds (int runs, const std::function<void()>& body, const std::fu
     return times[times.size() / 2];
 }
 
-// A reference render: channels and samples as two 32-bit integers, then each channel's floats.
+namespace
+{
+    // A reference render: channels and samples as two 32-bit integers, then each channel's floats.
+    double peakDeviationDb (const juce::File& file, const juce::AudioBuffer<float>& rendered)
+    {
+        const int channels = rendered.getNumChannels(), samples = rendered.getNumSamples();
+        juce::MemoryBlock data;
+        if (! file.loadFileAsData (data) || data.getSize() != 8 + sizeof (float) * (size_t) (channels * samples))
+            return std::numeric_limits<double>::infinity();
+        juce::MemoryInputStream in (data, false);
+        if (in.readInt() != channels || in.readInt() != samples)
+            return std::numeric_limits<double>::infinity();
+
+        const auto* stored = static_cast<const float*> (data.getData()) + 2;
+        double peak = 0.0;
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < samples; ++i)
+                peak = std::max (peak, std::abs ((double) rendered.getSample (c, i) - stored[c * samples + i]));
+        return 20.0 * std::log10 (std::max (peak, 1.0e-12));
+    }
+
+    // After a --check-reference run: the renders that differ, and the stored references nothing rendered.
+    int reportReferenceCheck (bool everyGroupRan)
+    {
+        const auto stored = juce::File (QUORVEL_BENCH_REFERENCE_DIR).findChildFiles (juce::File::findFiles, false, "*.f32");
+        auto failures = differingReferences;
+        for (const auto& file : everyGroupRan ? stored : juce::Array<juce::File>())
+        {
+            const auto name = file.getFileNameWithoutExtension().toStdString();
+            if (std::find (checkedReferences.begin(), checkedReferences.end(), name) == checkedReferences.end())
+                failures.push_back (name + " (stored, but no render compares with it)");
+        }
+
+        std::printf ("%d renders compared with %d references: ", (int) checkedReferences.size(), stored.size());
+        if (failures.empty())
+        {
+            std::printf ("every render equals its reference\n");
+            return 0;
+        }
+        std::printf ("%d differ\n", (int) failures.size());
+        for (const auto& name : failures)
+            std::printf ("  %s\n", name.c_str());
+        return 1;
+    }
+} // namespace
+
 double deviationDb (const std::string& name, const juce::AudioBuffer<float>& rendered)
 {
     const auto file = juce::File (QUORVEL_BENCH_REFERENCE_DIR).getChildFile (name + ".f32");
@@ -121,19 +189,11 @@ double deviationDb (const std::string& name, const juce::AudioBuffer<float>& ren
         return 0.0;
     }
 
-    juce::MemoryBlock data;
-    if (! file.loadFileAsData (data) || data.getSize() != 8 + sizeof (float) * (size_t) (channels * samples))
-        return std::numeric_limits<double>::infinity();
-    juce::MemoryInputStream in (data, false);
-    if (in.readInt() != channels || in.readInt() != samples)
-        return std::numeric_limits<double>::infinity();
-
-    const auto* stored = static_cast<const float*> (data.getData()) + 2;
-    double peak = 0.0;
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            peak = std::max (peak, std::abs ((double) rendered.getSample (c, i) - stored[c * samples + i]));
-    return 20.0 * std::log10 (std::max (peak, 1.0e-12));
+    const double deviation = peakDeviationDb (file, rendered);
+    checkedReferences.push_back (name);
+    if (! (deviation < equalToReferenceDb))
+        differingReferences.push_back (name);
+    return deviation;
 }
 
 double paintSeconds (juce::Component& component, float scale, int runs)
@@ -153,7 +213,7 @@ double paintSeconds (juce::Component& component, float scale, int runs)
 double bestOf (int runs, const std::function<double()>& measure)
 {
     double best = 0.0;
-    for (int run = 0; run < runs; ++run)
+    for (int run = 0; run < (checkReferences ? 1 : runs); ++run)
         best = std::max (best, measure());
     return best;
 }
@@ -235,6 +295,8 @@ namespace
 double measureBlocks (const juce::AudioBuffer<float>& signal, double sampleRate, int blockSize,
                       const std::function<void (juce::AudioBuffer<float>&)>& process)
 {
+    if (checkReferences)
+        return 0.0;
     const double cpu = runBlocks (signal, blockSize, process, nullptr);
     return (signal.getNumSamples() / sampleRate) / std::max (cpu, 1e-9);
 }
@@ -250,8 +312,10 @@ juce::AudioBuffer<float> renderBlocks (double sampleRate, int blockSize,
 }
 } // namespace bench
 
-// Usage: quorvel_bench [--write-reference] [text]: runs the groups whose names contain text (all
-// without it); --write-reference stores the renders that later runs measure their deviation from.
+// Usage: quorvel_bench [--write-reference | --check-reference] [text]: runs the groups whose names
+// contain text (all without it); --write-reference stores the renders that later runs measure their
+// deviation from; --check-reference runs only the renders of the groups that keep references, times
+// nothing, and fails unless every render equals its reference and every reference was compared.
 int main (int argc, char** argv)
 {
     // Without an application object the framework installs no X error handler, and a bare X server
@@ -261,15 +325,26 @@ int main (int argc, char** argv)
     bench::Reporter reporter;
     juce::StringArray arguments (argv + 1, argc - 1);
     bench::writeReferences = arguments.contains ("--write-reference");
+    bench::checkReferences = arguments.contains ("--check-reference");
     arguments.removeString ("--write-reference");
+    arguments.removeString ("--check-reference");
     const juce::String filter = arguments.joinIntoString (" ");
+    if (bench::writeReferences && bench::checkReferences)
+    {
+        std::printf ("--write-reference and --check-reference exclude each other\n");
+        return 2;
+    }
+    // The processors made for the renders must not start at a user's Default preset.
+    std::optional<bench::BenchHome> home;
+    if (bench::checkReferences)
+        home.emplace();
 
     for (auto& group : bench::groups())
     {
-        if (! juce::String (group.name).containsIgnoreCase (filter))
+        if (! juce::String (group.name).containsIgnoreCase (filter) || (bench::checkReferences && ! group.rendersReferences))
             continue;
         std::printf ("%s\n", group.name.c_str());
         group.body (reporter);
     }
-    return 0;
+    return bench::checkReferences ? bench::reportReferenceCheck (filter.isEmpty()) : 0;
 }

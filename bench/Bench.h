@@ -69,23 +69,32 @@ juce::AudioBuffer<float> renderBlocks (double sampleRate, int blockSize,
                                        const std::function<void (juce::AudioBuffer<float>&)>& process,
                                        int channels = 2);
 
+/** Below this peak deviation in dBFS a render equals its reference (equal renders read -240). */
+inline constexpr double equalToReferenceDb = -200.0;
+
 /** The peak difference in dBFS between rendered and the reference render stored under name (below
-    -200 when equal, +inf when there is none or its size differs). With --write-reference the render
-    becomes the reference instead, and 0 is returned. */
+    equalToReferenceDb when equal, +inf when there is none or its size differs). With --write-reference
+    the render becomes the reference instead, and 0 is returned. */
 double deviationDb (const std::string& name, const juce::AudioBuffer<float>& rendered);
 
 struct Registration
 {
-    Registration (const char* group, std::function<void (Reporter&)> body);
+    /** rendersReferences: the group compares renders with bench/reference, so --check-reference runs it. */
+    Registration (const char* group, bool rendersReferences, std::function<void (Reporter&)> body);
 };
 } // namespace bench
 
 #define QUORVEL_BENCH_CONCAT_(a, b) a##b
 #define QUORVEL_BENCH_CONCAT(a, b) QUORVEL_BENCH_CONCAT_ (a, b)
 
-/** Registers a group of measurements: QUORVEL_BENCHMARK ("Equalisers") { reporter.realTimeFactor (...); } */
-#define QUORVEL_BENCHMARK(group)                                                                              \
+#define QUORVEL_BENCH_GROUP_(group, rendersReferences)                                                        \
     static void QUORVEL_BENCH_CONCAT (benchBody, __LINE__) (bench::Reporter&);                                \
     static const bench::Registration QUORVEL_BENCH_CONCAT (benchRegistration, __LINE__) (                     \
-        group, QUORVEL_BENCH_CONCAT (benchBody, __LINE__));                                                   \
+        group, rendersReferences, QUORVEL_BENCH_CONCAT (benchBody, __LINE__));                                \
     static void QUORVEL_BENCH_CONCAT (benchBody, __LINE__) ([[maybe_unused]] bench::Reporter & reporter)
+
+/** Registers a group of measurements: QUORVEL_BENCHMARK ("Equalisers") { reporter.realTimeFactor (...); } */
+#define QUORVEL_BENCHMARK(group) QUORVEL_BENCH_GROUP_ (group, false)
+
+/** Registers a group that also compares renders with their references through deviationDb. */
+#define QUORVEL_BENCHMARK_WITH_REFERENCES(group) QUORVEL_BENCH_GROUP_ (group, true)

@@ -144,7 +144,7 @@ double processorRealTimeFactor (bool glide, const juce::AudioBuffer<float>& sign
 }
 } // namespace
 
-QUORVEL_BENCHMARK ("Equalisers, stereo drums at 48 kHz in 512-sample blocks, best of three 20 s runs")
+QUORVEL_BENCHMARK_WITH_REFERENCES ("Equalisers, stereo drums at 48 kHz in 512-sample blocks, best of three 20 s runs")
 {
     const auto signal = bench::makeDrumSignal (rate, 20.0);
 

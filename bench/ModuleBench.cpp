@@ -60,7 +60,7 @@ double bestOfFive (const juce::AudioBuffer<float>& signal, double sampleRate,
 }
 } // namespace
 
-QUORVEL_BENCHMARK ("Modules alone, stereo drums in 512-sample blocks, best of five 10 s runs")
+QUORVEL_BENCHMARK_WITH_REFERENCES ("Modules alone, stereo drums in 512-sample blocks, best of five 10 s runs")
 {
     for (const auto& setup : moduleSetups)
     {

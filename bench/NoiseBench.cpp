@@ -63,7 +63,7 @@ double noiseDeviationDb (const NoiseSetup& setup)
 }
 } // namespace
 
-QUORVEL_BENCHMARK ("Noise module alone, 48 kHz stereo drums in 512-sample blocks, best of five 10 s runs")
+QUORVEL_BENCHMARK_WITH_REFERENCES ("Noise module alone, 48 kHz stereo drums in 512-sample blocks, best of five 10 s runs")
 {
     const auto signal = bench::makeDrumSignal (rate, 10.0);
     const NoiseSetup setups[] = {

@@ -51,7 +51,7 @@ struct AutoGainAlone
 };
 } // namespace
 
-QUORVEL_BENCHMARK ("Processor, stereo drums in 512-sample blocks, best of three 20 s runs")
+QUORVEL_BENCHMARK_WITH_REFERENCES ("Processor, stereo drums in 512-sample blocks, best of three 20 s runs")
 {
     struct Configuration
     {

@@ -119,7 +119,7 @@ double frameworkOversamplerRealTimeFactor (double rate, const juce::AudioBuffer<
 }
 } // namespace
 
-QUORVEL_BENCHMARK ("Saturation module, best of three 20 s runs of stereo drums in 512-sample blocks")
+QUORVEL_BENCHMARK_WITH_REFERENCES ("Saturation module, best of three 20 s runs of stereo drums in 512-sample blocks")
 {
     // Each speed stands beside the deviation of a fixed half second of drums at the same setting.
     for (const double rate : { 44100.0, 48000.0, 96000.0 })

@@ -20,7 +20,7 @@ set(QUORVEL_MEDIA_ASSETS
 function(quorvel_add_assets target namespace header)
     foreach(file IN LISTS ARGN)
         if(NOT EXISTS "${file}")
-            return()
+            message(FATAL_ERROR "The asset ${file} is missing: the plug-in would be built without it.")
         endif()
     endforeach()
     juce_add_binary_data(${target} NAMESPACE ${namespace} HEADER_NAME ${header} SOURCES ${ARGN})

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EngineSettings.h"
+#include "engine/SettingsFields.h"
 #include "engine/dsp/ModuleOrder.h"
 
 namespace quorvel

@@ -1,5 +1,7 @@
 #include "engine/EqBandParameters.h"
 
+#include "engine/ParameterBinder.h"
+
 namespace quorvel
 {
 EqBandParameters::EqBandParameters (juce::AudioProcessorValueTreeState& tree, const char* side, int band)
@@ -11,11 +13,15 @@ EqBandParameters::EqBandParameters (juce::AudioProcessorValueTreeState& tree, co
 EqStage::BandControls EqBandParameters::read() const noexcept
 {
     EqStage::BandControls c;
-    float* const fields[] = { &c.on, &c.bypass, &c.type, &c.frequency, &c.gain, &c.q, &c.slope };
-    static_assert (std::size (fields) == std::size (bandSuffixes));
-    for (size_t k = 0; k < values.size(); ++k)
-        if (values[k] != nullptr)
-            *fields[k] = values[k]->load (std::memory_order_relaxed);
+    const auto raw = [this] (size_t k, float fallback)
+    { return values[k] != nullptr ? values[k]->load (std::memory_order_relaxed) : fallback; };
+
+    c.on = isSwitchOn (raw (0, c.on ? 1.0f : 0.0f));
+    c.bypass = isSwitchOn (raw (1, c.bypass ? 1.0f : 0.0f));
+    float* const fields[] = { &c.type, &c.frequency, &c.gain, &c.q, &c.slope };
+    static_assert (std::size (fields) + 2 == std::size (bandSuffixes));
+    for (size_t k = 0; k < std::size (fields); ++k)
+        *fields[k] = raw (k + 2, *fields[k]);
     return c;
 }
 } // namespace quorvel

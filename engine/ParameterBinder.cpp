@@ -2,13 +2,15 @@
 
 #include "engine/SettingsFields.h"
 
+#include <type_traits>
+
 namespace quorvel
 {
 ParameterBinder::ParameterBinder (juce::AudioProcessorValueTreeState& parameters)
 {
     EngineSettings probe;
     forEachParameterField (probe,
-                  [&] (const FieldId& id, float&)
+                  [&] (const FieldId& id, auto&)
                   {
                       auto* source = parameters.getRawParameterValue (id.toString());
                       jassert (source != nullptr);
@@ -19,6 +21,14 @@ ParameterBinder::ParameterBinder (juce::AudioProcessorValueTreeState& parameters
 void ParameterBinder::read (EngineSettings& settings) const noexcept
 {
     size_t i = 0;
-    forEachParameterField (settings, [&] (const FieldId&, float& field) { field = sources[i++]->load (std::memory_order_relaxed); });
+    forEachParameterField (settings,
+                           [&] (const FieldId&, auto& field)
+                           {
+                               const float value = sources[i++]->load (std::memory_order_relaxed);
+                               if constexpr (std::is_same_v<decltype (field), bool&>)
+                                   field = isSwitchOn (value);
+                               else
+                                   field = value;
+                           });
 }
 } // namespace quorvel

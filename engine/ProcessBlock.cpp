@@ -93,13 +93,13 @@ void QuorvelProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept
     moduleChain.process (buffer);
     processEqStage (outputEq, 1, shownEq, buffer);
 
-    autoGain.setEnabled (settings.autoGain >= 0.5f);
+    autoGain.setEnabled (settings.autoGain);
     updateAutoGain (buffer.getNumSamples());
     autoGain.process (buffer);
 
     applyDelta (buffer);
 
-    outputGain.setGainLinear (quorvel::outputGainFactor (settings.outGain, settings.sound.inGain, settings.ioLink >= 0.5f));
+    outputGain.setGainLinear (quorvel::outputGainFactor (settings.outGain, settings.sound.inGain, settings.ioLink));
     {
         juce::dsp::AudioBlock<float> block (buffer);
         outputGain.process (juce::dsp::ProcessContextReplacing<float> (block));
@@ -163,7 +163,7 @@ void QuorvelProcessor::applyDelta (juce::AudioBuffer<float>& buffer) noexcept
     const int n = buffer.getNumSamples();
     const int channels = juce::jmin (buffer.getNumChannels(), deltaDry.getNumChannels());
 
-    deltaFade.setTarget (settings.delta >= 0.5f);
+    deltaFade.setTarget (settings.delta);
     // Without latency the delay is the identity, and prepare clears it whenever the latency changes.
     if (latency >= 1)
         delayInPlace (deltaDelay, deltaDry, channels, n);
@@ -179,6 +179,6 @@ void QuorvelProcessor::applyBypass (juce::AudioBuffer<float>& buffer) noexcept
     if (latency >= 1)
         delayInPlace (bypassDelay, bypassDry, channels, n);
 
-    bypassFade.setTarget (settings.bypass >= 0.5f);
+    bypassFade.setTarget (settings.bypass);
     bypassFade.fadeToOther (buffer, bypassDry, channels, 0, n);
 }

@@ -51,7 +51,7 @@ void QuorvelProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
         gain->setRampDurationSeconds (0.02);
     }
     inputGain.setGainLinear (quorvel::gainFromDecibels (settings.sound.inGain));
-    outputGain.setGainLinear (quorvel::outputGainFactor (settings.outGain, settings.sound.inGain, settings.ioLink >= 0.5f));
+    outputGain.setGainLinear (quorvel::outputGainFactor (settings.outGain, settings.sound.inGain, settings.ioLink));
 
     for (auto* dry : { &bypassDry, &deltaDry })
         if (dry->getNumChannels() != (int) channels || dry->getNumSamples() != maximumBlockSize)
@@ -66,8 +66,8 @@ void QuorvelProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
             delay->prepare ((int) channels, maximumDryDelay);
 
     const int rampSteps = (int) std::floor (0.02 * sampleRate);
-    deltaFade.reset (rampSteps, settings.delta >= 0.5f);
-    bypassFade.reset (rampSteps, settings.bypass >= 0.5f);
+    deltaFade.reset (rampSteps, settings.delta);
+    bypassFade.reset (rampSteps, settings.bypass);
 
     latency = moduleChain.getTotalLatency();
 

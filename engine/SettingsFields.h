@@ -3,6 +3,8 @@
 #include "engine/EngineSettings.h"
 #include "engine/ParameterIds.h"
 
+#include <array>
+
 namespace quorvel
 {
 /** A parameter ID that costs nothing until it is spelled out: a plain ID, a side's EQ switch, or a band
@@ -21,21 +23,16 @@ struct FieldId
     }
 };
 
-/** Calls visit (id, field) for every field of settings, with the ID of the parameter it holds. */
-template <typename Visit>
-void forEachParameterField (EngineSettings& settings, Visit&& visit)
+/** Calls visit (id, field) for every field of sound (a Sound, const or not), with the ID of the
+    parameter it holds; a field is a float, or a bool for a switch. */
+template <typename SoundFields, typename Visit>
+constexpr void forEachSoundField (SoundFields& sound, Visit&& visit)
 {
     namespace ids = parameterIds;
-    auto& sound = settings.sound;
 
     visit (FieldId { ids::inGain }, sound.inGain);
-    visit (FieldId { ids::outGain }, settings.outGain);
-    visit (FieldId { ids::autoGain }, settings.autoGain);
-    visit (FieldId { ids::bypass }, settings.bypass);
-    visit (FieldId { ids::delta }, settings.delta);
-    visit (FieldId { ids::ioLink }, settings.ioLink);
 
-    const auto eq = [&visit] (const char* side, EqStage::Settings& stage)
+    const auto eq = [&visit] (const char* side, auto& stage)
     {
         visit (FieldId { ids::eqOn, side }, stage.eqOn);
         for (int b = 0; b < EqStage::numBands; ++b)
@@ -77,5 +74,42 @@ void forEachParameterField (EngineSettings& settings, Visit&& visit)
 
     visit (FieldId { ids::trAttack }, chain.transient.attack);
     visit (FieldId { ids::trRelease }, chain.transient.release);
+}
+
+/** Calls visit (id, field) for every field of settings, with the ID of the parameter it holds; a field
+    is a float, or a bool for a switch. */
+template <typename Visit>
+void forEachParameterField (EngineSettings& settings, Visit&& visit)
+{
+    namespace ids = parameterIds;
+
+    forEachSoundField (settings.sound, visit);
+    visit (FieldId { ids::outGain }, settings.outGain);
+    visit (FieldId { ids::autoGain }, settings.autoGain);
+    visit (FieldId { ids::bypass }, settings.bypass);
+    visit (FieldId { ids::delta }, settings.delta);
+    visit (FieldId { ids::ioLink }, settings.ioLink);
+}
+
+namespace detail
+{
+    constexpr size_t countSoundFields()
+    {
+        EngineSettings::Sound sound;
+        size_t count = 0;
+        forEachSoundField (sound, [&count] (const FieldId&, auto&) { ++count; });
+        return count;
+    }
+} // namespace detail
+
+/** The sound's values in one array, switches as 0 or 1, for telling whether any of them moved. */
+using SoundValues = std::array<float, detail::countSoundFields()>;
+
+inline SoundValues soundValues (const EngineSettings::Sound& sound) noexcept
+{
+    SoundValues values {};
+    size_t i = 0;
+    forEachSoundField (sound, [&] (const FieldId&, const auto& field) { values[i++] = (float) field; });
+    return values;
 }
 } // namespace quorvel

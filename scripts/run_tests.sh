@@ -110,7 +110,10 @@ if wait "$windows_pid"; then
     QUORVEL_JOBS=$jobs scripts/build_windows.sh --test build/windows >build/windows.log 2>&1
     rc=$?
     grep -v -E "^ *Start |Passed|\(Skipped\)$|^\[[0-9]+/[0-9]+\] " build/windows.log | tail -60
-    summary+=("$name: $(grep -E 'tests passed' build/windows.log || echo 'FAILED (see build/windows.log)')")
+    # The skipped tests' lines are left out above; their number is not.
+    skipped=$(grep -c -E "\(Skipped\)$" build/windows.log)
+    echo "$skipped tests skipped under Wine (listed in build/windows.log)"
+    summary+=("$name: $(grep -E 'tests passed' build/windows.log || echo 'FAILED (see build/windows.log)'), $skipped skipped")
     [ $rc -eq 0 ] || status=1
 else
     tail -40 build/windows.build.log

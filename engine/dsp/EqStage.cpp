@@ -66,7 +66,7 @@ void EqStage::readTargets (Band& band, const BandControls& controls) noexcept
     band.gainSmoother.setTargetValue (target.gainDb);
     band.qSmoother.setTargetValue (target.q);
 
-    band.mix.setTargetValue (controls.sounds() && settings.eqOn >= 0.5f ? 1.0f : 0.0f);
+    band.mix.setTargetValue (controls.sounds() && settings.eqOn ? 1.0f : 0.0f);
 }
 
 void EqStage::redesign (Band& band) noexcept

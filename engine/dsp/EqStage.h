@@ -15,11 +15,11 @@ class EqStage
 public:
     static constexpr int numBands = 5;
 
-    /** One band's controls as the parameters show them; switches are on at 0.5 and above. */
+    /** One band's controls as the parameters show them. */
     struct BandControls
     {
-        float on = 0.0f;
-        float bypass = 0.0f;
+        bool on = false;
+        bool bypass = false;
         /** Index of the shape, 0 "Low Cut" .. 5 "High Cut". */
         float type = 2.0f;
         float frequency = 1000.0f;
@@ -29,7 +29,7 @@ public:
         float slope = 1.0f;
 
         /** On and not bypassed. */
-        bool sounds() const noexcept { return on >= 0.5f && bypass < 0.5f; }
+        bool sounds() const noexcept { return on && ! bypass; }
     };
 
     /** A band's controls as the stage designs them at a rate: type and slope rounded into 0..5 and
@@ -40,7 +40,7 @@ public:
     /** The side's switch and its bands' controls. */
     struct Settings
     {
-        float eqOn = 1.0f;
+        bool eqOn = true;
         std::array<BandControls, numBands> bands;
     };
 

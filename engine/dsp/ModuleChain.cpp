@@ -53,7 +53,7 @@ void ModuleChain::prepare (const juce::dsp::ProcessSpec& spec)
             delays[i].setDelay (latencies[i]);
         }
 
-        fades[i].reset ((int) std::floor (0.01 * spec.sampleRate), power[i] >= 0.5f);
+        fades[i].reset ((int) std::floor (0.01 * spec.sampleRate), power[i]);
     }
 }
 
@@ -123,7 +123,7 @@ void ModuleChain::processModule (int index, juce::AudioBuffer<float>& buffer) no
     const int channels = juce::jmin (buffer.getNumChannels(), dry.getNumChannels());
 
     const bool wasFullyOff = fade.isOff();
-    fade.setTarget (power[(size_t) index] >= 0.5f);
+    fade.setTarget (power[(size_t) index]);
 
     const bool fullyOn = fade.isOn();
     const bool fullyOff = fade.isOff();

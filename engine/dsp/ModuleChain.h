@@ -23,11 +23,11 @@ public:
     static constexpr int numModules = 4;
 
     /** What the rack's controls say: the shared intensity (0..100 %), the power switches by module
-        index (on at 0.5 and above) and each module's own controls. */
+        index and each module's own controls. */
     struct Settings
     {
         float intensity = 100.0f;
-        std::array<float, numModules> power {};
+        std::array<bool, numModules> power {};
         NoiseModule::Settings noise;
         SaturationModule::Settings saturation;
         CrusherModule::Settings crusher;
@@ -72,7 +72,7 @@ private:
     CrusherModule crusher;
     TransientModule transient;
     const std::array<Module*, numModules> modules { &noise, &saturation, &crusher, &transient };
-    std::array<float, numModules> power {};
+    std::array<bool, numModules> power {};
 
     double phaseStart = 0.0;
     double phaseIncrement = 0.0;

@@ -2,7 +2,6 @@
 
 #include "engine/state/AtomicFileWrite.h"
 #include "engine/state/PlatformFolders.h"
-#include "engine/QuorvelProcessor.h"
 #include "engine/state/StateIds.h"
 #include "engine/state/StateText.h"
 
@@ -20,38 +19,23 @@ juce::File getDefaultPresetFile()
         legacy.moveFileTo (file);
     return file;
 }
-} // namespace quorvel
 
-bool QuorvelProcessor::hasDefaultPreset() const
+bool writeDefaultPreset (juce::ValueTree state, const juce::File& source, const juce::File& defaultFile)
 {
-    return quorvel::getDefaultPresetFile().existsAsFile();
-}
-
-bool QuorvelProcessor::saveAsDefault (const juce::File& source)
-{
-    const auto file = quorvel::getDefaultPresetFile();
-    if (file == juce::File() || ! file.getParentDirectory().createDirectory().wasOk())
+    if (defaultFile == juce::File() || ! defaultFile.getParentDirectory().createDirectory().wasOk())
         return false;
 
-    auto tree = getStateTree();
-    const bool pointsAtFile = source.existsAsFile();
-    if (pointsAtFile)
-        tree.setProperty (quorvel::stateIds::defaultSource, source.getFullPathName(), nullptr);
+    if (source.existsAsFile())
+        state.setProperty (stateIds::defaultSource, source.getFullPathName(), nullptr);
     else
-        tree.setProperty (quorvel::stateIds::presetName, "Default", nullptr);
-
-    if (! quorvel::writeFileAtomically (file, quorvel::formatStateText (tree)))
-        return false;
-
-    if (! pointsAtFile)
-        setPresetName ("Default");
-    return true;
+        state.setProperty (stateIds::presetName, "Default", nullptr);
+    return writeFileAtomically (defaultFile, formatStateText (state));
 }
 
-juce::File QuorvelProcessor::getDefaultSource() const
+juce::File readDefaultSource (const juce::File& defaultFile)
 {
-    const auto tree = quorvel::parseStateTree (quorvel::readStateFile (quorvel::getDefaultPresetFile()));
-    const auto path = tree.getProperty (quorvel::stateIds::defaultSource).toString();
+    const auto tree = parseStateTree (readStateFile (defaultFile));
+    const auto path = tree.getProperty (stateIds::defaultSource).toString();
     if (! juce::File::isAbsolutePath (path))
         return {};
 
@@ -62,23 +46,10 @@ juce::File QuorvelProcessor::getDefaultSource() const
     return source.withFileExtension (".quorvelpreset");
 }
 
-void QuorvelProcessor::loadDefaultPreset()
+juce::String readDefaultSettings (const juce::File& defaultFile)
 {
-    if (! hasDefaultPreset())
-    {
-        resetToInit();
-        return;
-    }
-
-    const auto source = getDefaultSource();
-    if (source.existsAsFile() && loadStateXml (quorvel::readStateFile (source)))
-    {
-        setPresetName (source.getFileNameWithoutExtension());
-        return;
-    }
-
-    auto tree = quorvel::parseStateTree (quorvel::readStateFile (quorvel::getDefaultPresetFile()));
-    tree.removeProperty (quorvel::stateIds::defaultSource, nullptr);
-    if (! loadStateXml (quorvel::formatStateText (tree)))
-        resetToInit();
+    auto tree = parseStateTree (readStateFile (defaultFile));
+    tree.removeProperty (stateIds::defaultSource, nullptr);
+    return formatStateText (tree);
 }
+} // namespace quorvel

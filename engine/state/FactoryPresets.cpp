@@ -1,15 +1,12 @@
 #include "engine/state/FactoryPresets.h"
 
-#if QUORVEL_HAS_FACTORY_PRESETS
- #include "BinaryData.h"
-#endif
+#include "BinaryData.h"
 
 namespace quorvel
 {
 std::vector<FactoryPreset> getFactoryPresets()
 {
     std::vector<FactoryPreset> presets;
-#if QUORVEL_HAS_FACTORY_PRESETS
     for (const auto* name : factoryPresetNames)
     {
         FactoryPreset preset;
@@ -19,7 +16,6 @@ std::vector<FactoryPreset> getFactoryPresets()
         if (preset.data != nullptr && preset.fileName != nullptr)
             presets.push_back (preset);
     }
-#endif
     return presets;
 }
 } // namespace quorvel

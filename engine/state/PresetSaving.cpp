@@ -1,7 +1,5 @@
 #include "engine/state/PresetSaving.h"
 
-#include "engine/QuorvelProcessor.h"
-#include "engine/state/AtomicFileWrite.h"
 #include "engine/state/DefaultPreset.h"
 #include "engine/state/StateIds.h"
 #include "engine/state/StateText.h"
@@ -14,14 +12,15 @@ namespace
 {
     // The state that loading the file's text now would leave: what loadStateXml keeps of the live
     // state (Bypass, Delta, interface size) and the name that loading a file gives.
-    juce::ValueTree stateAfterLoading (QuorvelProcessor& processor, const juce::File& file, const juce::ValueTree& current)
+    juce::ValueTree stateAfterLoading (const juce::Array<juce::AudioProcessorParameter*>& parameters, const juce::File& file,
+                                       const juce::ValueTree& current)
     {
         auto tree = upgradeState (parseStateTree (readStateFile (file)));
         if (! tree.isValid() || tree.getType() != current.getType())
             return {};
 
         tree = tree.createCopy();
-        sanitiseState (tree, processor.getParameters());
+        sanitiseState (tree, parameters);
         for (const auto* id : { "bypass", "delta" })
             setParameterValueInState (tree, id,
                                       current.getChildWithProperty (stateIds::id, id).getProperty (stateIds::value));
@@ -57,42 +56,18 @@ bool needsOverwriteCheck (const juce::File& chosen)
     return file != chosen && file.exists();
 }
 
-PresetReport savePresetAs (QuorvelProcessor& processor, const juce::File& file)
+juce::File findPresetFileMatching (const juce::String& currentText,
+                                   const juce::Array<juce::AudioProcessorParameter*>& parameters,
+                                   const juce::Array<juce::File>& files)
 {
-    const auto previous = processor.getParameterTree().state.getProperty (stateIds::presetName);
-    processor.setPresetName (file.getFileNameWithoutExtension());
-
-    if (writeFileAtomically (file, processor.getStateXml()))
-        return {};
-
-    if (previous.isVoid())
-        processor.getParameterTree().state.removeProperty (stateIds::presetName, nullptr);
-    else
-        processor.setPresetName (previous.toString());
-    return PresetReport::error ("Could not save preset to " + file.getFullPathName());
-}
-
-juce::File findUnchangedPresetFile (QuorvelProcessor& processor, const juce::Array<juce::File>& files)
-{
-    const auto current = processor.getStateXml();
-    const auto currentTree = parseStateTree (current);
+    const auto currentTree = parseStateTree (currentText);
     const auto name = readPresetName (currentTree);
 
     for (const auto& file : files)
         if (file.getFileNameWithoutExtension() == name)
-            if (const auto tree = stateAfterLoading (processor, file, currentTree); formatStateText (tree) == current)
+            if (const auto tree = stateAfterLoading (parameters, file, currentTree); formatStateText (tree) == currentText)
                 return file;
     return {};
-}
-
-PresetReport saveCurrentAsDefault (QuorvelProcessor& processor, const juce::Array<juce::File>& files)
-{
-    const auto source = findUnchangedPresetFile (processor, files);
-    if (! processor.saveAsDefault (source))
-        return PresetReport::error ("Could not save the default to " + getDefaultPresetFile().getFullPathName());
-
-    const auto name = source.existsAsFile() ? source.getFileNameWithoutExtension() : juce::String ("Default");
-    return PresetReport::notice ("\"" + name + "\" is the default: new instances start here");
 }
 
 PresetReport resetDefaultToInit()

@@ -2,9 +2,7 @@
 
 #include "engine/state/PresetReport.h"
 
-#include <juce_data_structures/juce_data_structures.h>
-
-class QuorvelProcessor;
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace quorvel
 {
@@ -21,18 +19,12 @@ juce::File withPresetExtension (const juce::File& chosen);
     warning never saw. */
 bool needsOverwriteCheck (const juce::File& chosen);
 
-/** Writes the current settings to file under the file's name, through the checked writer; on failure
-    the previous preset name is set back and the error says so. A successful save reports nothing. */
-PresetReport savePresetAs (QuorvelProcessor& processor, const juce::File& file);
-
-/** The first of files whose name is the current preset name and which loads into exactly the current
-    settings: the file the Default preset should point at. An empty File when the settings themselves
-    are to be stored. */
-juce::File findUnchangedPresetFile (QuorvelProcessor& processor, const juce::Array<juce::File>& files);
-
-/** Saves the Default preset from the current settings ("Save as Default"), pointing at the matching
-    one of files when there is one. */
-PresetReport saveCurrentAsDefault (QuorvelProcessor& processor, const juce::Array<juce::File>& files);
+/** The first of files whose name is the preset name in currentText (the live state's text) and which
+    loading would turn into exactly that text, given the processor's parameters: the file the Default
+    preset should point at. An empty File when the settings themselves are to be stored. */
+juce::File findPresetFileMatching (const juce::String& currentText,
+                                   const juce::Array<juce::AudioProcessorParameter*>& parameters,
+                                   const juce::Array<juce::File>& files);
 
 /** Removes the Default preset file, so new instances start at Init. */
 PresetReport resetDefaultToInit();

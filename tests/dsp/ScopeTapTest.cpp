@@ -167,6 +167,8 @@ TEST (ScopeTap, PreparesDuringADrainTearNothingAndLeaveOnlyWhatCameAfter)
     EXPECT_TRUE (inOrder) << "no sample came out twice or out of order";
     EXPECT_TRUE (whole) << "no sample was torn between its streams";
 
+    // A reader held back by a busy machine leaves the ring full, and a full ring drops what comes.
+    tap.drain (b, a, nullptr);
     const std::vector<float> stale { 1.0f, 2.0f, 3.0f }, fresh { 7.0f, 8.0f };
     tap.push (stale.data(), stale.data(), 3, 0.0, 0.0);
     tap.prepare (96000.0);

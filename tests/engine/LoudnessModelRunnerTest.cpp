@@ -192,18 +192,46 @@ TEST (LoudnessModelRunner, PreparingAgainAtANewRateLeavesTheThreadRunning)
     EXPECT_EQ (m.runner.getModel().getLeadIn(), 12000);
 }
 
+#if JUCE_LINUX
+namespace
+{
+// The process's threads, as the system lists them.
+int threadCount()
+{
+    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+}
+} // namespace
+#endif
+
 TEST (LoudnessModelRunner, StopsWhenDestroyedWhileItWorks)
 {
+    // ThreadSanitizer starts a helper thread of its own with the process's first thread: one started
+    // and joined here first leaves the counts below to the model's thread.
+    std::thread ([] {}).join();
+
     for (int k = 0; k < 3; ++k)
     {
-        Runner m;
-        m.set (quorvel::parameterIds::satOn, 1.0f);
-        m.runner.prepare (rate);
-        for (int i = 0; i < 5; ++i)
+       #if JUCE_LINUX
+        const int threadsBefore = threadCount();
+       #endif
         {
-            m.set (quorvel::parameterIds::satDrive, 3.0f * (float) i);
-            m.request();
-            std::this_thread::sleep_for (std::chrono::milliseconds (k * 3));
+            Runner m;
+            m.set (quorvel::parameterIds::satOn, 1.0f);
+            m.runner.prepare (rate);
+           #if JUCE_LINUX
+            ASSERT_EQ (threadCount(), threadsBefore + 1) << "the model's thread runs";
+           #endif
+            // Requests at different paces, so that the runner goes while the thread measures or rests.
+            for (int i = 0; i < 5; ++i)
+            {
+                m.set (quorvel::parameterIds::satDrive, 3.0f * (float) i);
+                m.request();
+                std::this_thread::sleep_for (std::chrono::milliseconds (k * 3));
+            }
         }
+       #if JUCE_LINUX
+        // The destructor let the thread go; the system takes a moment to remove a thread that has ended.
+        EXPECT_TRUE (waitFor ([&] { return threadCount() == threadsBefore; }, 2000)) << "the model's thread outlived its runner";
+       #endif
     }
 }

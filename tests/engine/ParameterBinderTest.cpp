@@ -18,7 +18,7 @@ std::vector<juce::String> fieldIds()
 {
     std::vector<juce::String> ids;
     EngineSettings settings;
-    forEachParameterField (settings, [&] (const FieldId& id, float&) { ids.push_back (id.toString()); });
+    forEachParameterField (settings, [&] (const FieldId& id, auto&) { ids.push_back (id.toString()); });
     return ids;
 }
 } // namespace
@@ -48,9 +48,9 @@ TEST (ParameterBinder, AFreshTreeReadsAsTheDefaultSettings)
 
     EngineSettings defaults;
     std::vector<float> expected;
-    forEachParameterField (defaults, [&] (const FieldId&, float& field) { expected.push_back (field); });
+    forEachParameterField (defaults, [&] (const FieldId&, auto& field) { expected.push_back (field); });
     size_t i = 0;
-    forEachParameterField (read, [&] (const FieldId& id, float& field) {
+    forEachParameterField (read, [&] (const FieldId& id, auto& field) {
         EXPECT_EQ (field, expected[i++]) << id.toString();
     });
 }
@@ -66,7 +66,7 @@ TEST (ParameterBinder, EachFieldHoldsItsOwnParametersValue)
 
     EngineSettings read;
     binder.read (read);
-    forEachParameterField (read, [&] (const FieldId& id, float& field) {
+    forEachParameterField (read, [&] (const FieldId& id, auto& field) {
         const auto name = id.toString();
         EXPECT_EQ (field, host.parameters.getParameterRange (name).end) << name;
     });

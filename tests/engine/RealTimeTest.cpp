@@ -6,10 +6,26 @@
 #include <mutex>
 #include <new>
 
-#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__) && defined(__linux__)
+#if defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  #define QUORVEL_SANITIZED 1
+ #endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define QUORVEL_SANITIZED 1
+#endif
+
+// The sanitizers bring their own malloc and lock interceptors, which these counters would replace,
+// handing them memory they never allocated: there only operator new is counted.
+#if ! defined(QUORVEL_SANITIZED) && defined(__linux__)
  #define QUORVEL_COUNT_LOCKS 1
  #include <dlfcn.h>
  #include <pthread.h>
+#endif
+#if ! defined(QUORVEL_SANITIZED) && defined(__GLIBC__)
+ #define QUORVEL_COUNT_C_ALLOCATIONS 1
+#else
+ #define QUORVEL_COUNT_C_ALLOCATIONS 0
 #endif
 
 // Counts heap allocations and mutex locks made by the thread that asks for it, so that a test can
@@ -27,9 +43,42 @@ struct Counting
 };
 } // namespace
 
-void* operator new (std::size_t size)
+#if QUORVEL_COUNT_C_ALLOCATIONS
+// The framework's buffers allocate through the C functions, not operator new. glibc's own entry
+// points serve them, as dlsym would itself allocate before it could answer.
+extern "C"
+{
+void* __libc_malloc (std::size_t size);
+void* __libc_calloc (std::size_t count, std::size_t size);
+void* __libc_realloc (void* p, std::size_t size);
+
+void* malloc (std::size_t size)
 {
     if (counting)
+        ++allocations;
+    return __libc_malloc (size);
+}
+
+void* calloc (std::size_t count, std::size_t size)
+{
+    if (counting)
+        ++allocations;
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* p, std::size_t size)
+{
+    if (counting)
+        ++allocations;
+    return __libc_realloc (p, size);
+}
+}
+#endif
+
+void* operator new (std::size_t size)
+{
+    // Through malloc, which counts it where the C functions are counted.
+    if (counting && ! QUORVEL_COUNT_C_ALLOCATIONS)
         ++allocations;
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
@@ -99,6 +148,45 @@ TEST (RealTime, ProcessingAllocatesNothingAndTakesNoLock)
     EXPECT_EQ (totalLocks, 0);
     // Auto Gain asked the loudness model for new gains all along, without waiting for it.
     EXPECT_GT (processor.getLoudnessModel().getRequestedTicket(), 100);
+}
+
+namespace
+{
+// Where a case keeps its allocation, so that the compiler cannot elide it.
+void* volatile kept = nullptr;
+} // namespace
+
+TEST (RealTime, TheCountersSeeEveryWayOfAllocating)
+{
+    struct Case
+    {
+        const char* name;
+        bool throughC;
+        void (*before)();
+        void (*allocate)();
+        void (*release)();
+    } cases[] = {
+        { "operator new", false, [] {}, [] { kept = new int (3); }, [] { delete static_cast<int*> (kept); } },
+        { "malloc", true, [] {}, [] { kept = std::malloc (16); }, [] { std::free (kept); } },
+        { "calloc", true, [] {}, [] { kept = std::calloc (4, 4); }, [] { std::free (kept); } },
+        { "realloc", true, [] { kept = std::malloc (8); }, [] { kept = std::realloc (kept, 4096); }, [] { std::free (kept); } },
+        { "the framework's audio buffer", true, [] {}, [] { juce::AudioBuffer<float> buffer (2, 64); kept = buffer.getWritePointer (0); }, [] {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.throughC && ! QUORVEL_COUNT_C_ALLOCATIONS)
+            continue;
+        c.before();
+        int seen = 0;
+        {
+            const Counting scope;
+            c.allocate();
+            seen = allocations;
+        }
+        c.release();
+        EXPECT_EQ (seen, 1) << c.name;
+    }
 }
 
 TEST (RealTime, TheCountersSeeAllocationsAndLocks)

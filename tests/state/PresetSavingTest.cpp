@@ -1,6 +1,7 @@
 #include "FullDisk.h"
 #include "TemporaryHome.h"
 
+#include "engine/ProcessorPresets.h"
 #include "engine/QuorvelProcessor.h"
 #include "engine/state/DefaultPreset.h"
 #include "engine/state/PresetSaving.h"

@@ -1,5 +1,6 @@
 #include "ui/presets/PresetBar.h"
 
+#include "engine/ProcessorPresets.h"
 #include "engine/QuorvelProcessor.h"
 #include "engine/state/PlatformFolders.h"
 #include "engine/state/PresetFolder.h"

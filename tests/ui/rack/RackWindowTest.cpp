@@ -320,7 +320,13 @@ TEST (RackWindow, APostedClockReleaseLeavesADestroyedRackAlone)
     w.settle();
     ASSERT_TRUE (w.rack().hasFrameClock());
     w.host->rack.reset();
+
+    // Messages run in the order they were posted: once a marker posted now has run, the release
+    // posted before it has run too, on a rack that is gone.
+    bool markerRan = false;
+    juce::MessageManager::callAsync ([&markerRan] { markerRan = true; });
     test::pumpMessages();
+    EXPECT_TRUE (markerRan) << "the posted release has not run";
 }
 
 /** An end tile that counts its paints, alone in a window. */
