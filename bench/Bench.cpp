@@ -57,7 +57,8 @@ void Reporter::realTimeFactor (const std::string& label, double factor, double d
     if (checkReferences)
     {
         std::printf ("  %-64s %7.1f dBFS from reference: %s\n", label.c_str(), deviationDb,
-                     deviationDb < equalToReferenceDb ? "equal" : "DIFFERS");
+                     deviationDb < equalToReferenceDb ? "equal"
+                     : deviationDb < sameSoundAsReferenceDb ? "same sound" : "DIFFERS");
         std::fflush (stdout);
         return;
     }
@@ -191,7 +192,7 @@ double deviationDb (const std::string& name, const juce::AudioBuffer<float>& ren
 
     const double deviation = peakDeviationDb (file, rendered);
     checkedReferences.push_back (name);
-    if (! (deviation < equalToReferenceDb))
+    if (! (deviation < sameSoundAsReferenceDb))
         differingReferences.push_back (name);
     return deviation;
 }

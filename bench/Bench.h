@@ -72,6 +72,11 @@ juce::AudioBuffer<float> renderBlocks (double sampleRate, int blockSize,
 /** Below this peak deviation in dBFS a render equals its reference (equal renders read -240). */
 inline constexpr double equalToReferenceDb = -200.0;
 
+/** Below this a render keeps its reference's sound: a processor whose maths library rounds a
+    transcendental one bit differently moves a sample near full scale by about -150 dBFS, while the
+    smallest change of a setting moves the render by far more (a crossover 0.01 Hz off: -85 dBFS). */
+inline constexpr double sameSoundAsReferenceDb = -120.0;
+
 /** The peak difference in dBFS between rendered and the reference render stored under name (below
     equalToReferenceDb when equal, +inf when there is none or its size differs). With --write-reference
     the render becomes the reference instead, and 0 is returned. */
