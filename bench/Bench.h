@@ -19,6 +19,8 @@ public:
     void realTimeFactor (const std::string& label, double factor);
     /** The same, beside the peak deviation from the stored reference render, in dBFS. */
     void realTimeFactor (const std::string& label, double factor, double deviationDb);
+    /** A real-time factor beside the least it should reach, and whether it does. */
+    void realTimeTarget (const std::string& label, double factor, double targetFactor);
     /** A one-off cost, such as a preparation, in milliseconds. */
     void duration (const std::string& label, double seconds);
     /** A short cost, such as one analysis, in microseconds. */
