@@ -16,22 +16,20 @@ float peakOf (const juce::AudioBuffer<float>& buffer) noexcept
     return peak;
 }
 
-void copyDry (juce::AudioBuffer<float>& dry, const juce::AudioBuffer<float>& buffer) noexcept
+// The dry path's delayed copy of the buffer, made only while its fade lets it be heard; otherwise the
+// delay only takes the samples in, so that its history is current when the fade starts.
+void delayDry (quorvel::IntegerDelay& delay, const quorvel::CrossFade& fade, juce::AudioBuffer<float>& dry,
+               const juce::AudioBuffer<float>& buffer) noexcept
 {
     const int n = buffer.getNumSamples();
-    if (buffer.hasBeenCleared())
-    {
-        dry.clear();
-        return;
-    }
-    for (int c = 0; c < juce::jmin (dry.getNumChannels(), buffer.getNumChannels()); ++c)
-        dry.copyFrom (c, 0, buffer, c, 0, n);
-}
-
-void delayInPlace (quorvel::IntegerDelay& delay, juce::AudioBuffer<float>& dry, int channels, int n) noexcept
-{
+    const int channels = juce::jmin (dry.getNumChannels(), buffer.getNumChannels());
     for (int c = 0; c < channels; ++c)
-        delay.process (c, dry.getWritePointer (c), n);
+    {
+        if (fade.isOff())
+            delay.push (c, buffer.getReadPointer (c), n);
+        else
+            delay.process (c, buffer.getReadPointer (c), dry.getWritePointer (c), n);
+    }
 }
 
 // A view of part of a buffer; refers to the host's memory without allocating.
@@ -76,7 +74,8 @@ void QuorvelProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept
     binder.read (settings);
     applySettings();
 
-    copyDry (bypassDry, buffer);
+    bypassFade.setTarget (settings.bypass >= 0.5f);
+    delayDry (bypassDelay, bypassFade, bypassDry, buffer);
 
     inputGain.setGainLinear (quorvel::gainFromDecibels (settings.sound.inGain));
     {
@@ -86,7 +85,8 @@ void QuorvelProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept
     inputPeak.raise (peakOf (buffer));
 
     autoGain.analyseInput (buffer);
-    copyDry (deltaDry, buffer);
+    deltaFade.setTarget (settings.delta >= 0.5f);
+    delayDry (deltaDelay, deltaFade, deltaDry, buffer);
 
     const int shownEq = eqTap.source.load (std::memory_order_relaxed);
     processEqStage (inputEq, 0, shownEq, buffer);
@@ -160,25 +160,12 @@ void QuorvelProcessor::updateBarPhase (int numSamples) noexcept
 
 void QuorvelProcessor::applyDelta (juce::AudioBuffer<float>& buffer) noexcept
 {
-    const int n = buffer.getNumSamples();
     const int channels = juce::jmin (buffer.getNumChannels(), deltaDry.getNumChannels());
-
-    deltaFade.setTarget (settings.delta >= 0.5f);
-    // Without latency the delay is the identity, and prepare clears it whenever the latency changes.
-    if (latency >= 1)
-        delayInPlace (deltaDelay, deltaDry, channels, n);
-
-    deltaFade.subtractOther (buffer, deltaDry, channels, 0, n);
+    deltaFade.subtractOther (buffer, deltaDry, channels, 0, buffer.getNumSamples());
 }
 
 void QuorvelProcessor::applyBypass (juce::AudioBuffer<float>& buffer) noexcept
 {
-    const int n = buffer.getNumSamples();
     const int channels = juce::jmin (buffer.getNumChannels(), bypassDry.getNumChannels());
-
-    if (latency >= 1)
-        delayInPlace (bypassDelay, bypassDry, channels, n);
-
-    bypassFade.setTarget (settings.bypass >= 0.5f);
-    bypassFade.fadeToOther (buffer, bypassDry, channels, 0, n);
+    bypassFade.fadeToOther (buffer, bypassDry, channels, 0, buffer.getNumSamples());
 }
