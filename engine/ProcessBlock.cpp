@@ -32,6 +32,15 @@ void delayDry (quorvel::IntegerDelay& delay, const quorvel::CrossFade& fade, juc
     }
 }
 
+// A gain stage at rest at unity leaves every sample as it is: it is not run.
+void applyGain (juce::dsp::Gain<float>& gain, juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (! gain.isSmoothing() && gain.getGainLinear() == 1.0f)
+        return;
+    juce::dsp::AudioBlock<float> block (buffer);
+    gain.process (juce::dsp::ProcessContextReplacing<float> (block));
+}
+
 // A view of part of a buffer; refers to the host's memory without allocating.
 juce::AudioBuffer<float> sliceOf (juce::AudioBuffer<float>& buffer, int start, int length) noexcept
 {
@@ -78,10 +87,7 @@ void QuorvelProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept
     delayDry (bypassDelay, bypassFade, bypassDry, buffer);
 
     inputGain.setGainLinear (quorvel::gainFromDecibels (settings.sound.inGain));
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        inputGain.process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
+    applyGain (inputGain, buffer);
     inputPeak.raise (peakOf (buffer));
 
     autoGain.analyseInput (buffer);
@@ -100,10 +106,7 @@ void QuorvelProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept
     applyDelta (buffer);
 
     outputGain.setGainLinear (quorvel::outputGainFactor (settings.outGain, settings.sound.inGain, settings.ioLink >= 0.5f));
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        outputGain.process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
+    applyGain (outputGain, buffer);
 
     applyBypass (buffer);
     outputPeak.raise (peakOf (buffer));
