@@ -90,7 +90,16 @@ void QuorvelProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept
     applyGain (inputGain, buffer);
     inputPeak.raise (peakOf (buffer));
 
-    autoGain.analyseInput (buffer);
+    // The input is analysed along with the output, in one pass after the chain.
+    const int n = buffer.getNumSamples();
+    const bool analyseLater = buffer.getNumChannels() <= analysedInput.getNumChannels() && n <= analysedInput.getNumSamples();
+    juce::AudioBuffer<float> input (analysedInput.getArrayOfWritePointers(), analyseLater ? buffer.getNumChannels() : 0, n);
+    if (analyseLater)
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            input.copyFrom (c, 0, buffer, c, 0, n);
+    else
+        autoGain.analyseInput (buffer);
+
     deltaFade.setTarget (settings.delta >= 0.5f);
     delayDry (deltaDelay, deltaFade, deltaDry, buffer);
 
@@ -99,6 +108,8 @@ void QuorvelProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept
     moduleChain.process (buffer);
     processEqStage (outputEq, 1, shownEq, buffer);
 
+    if (analyseLater)
+        autoGain.analyse (input, buffer);
     autoGain.setEnabled (settings.autoGain >= 0.5f);
     updateAutoGain (buffer.getNumSamples());
     autoGain.process (buffer);
