@@ -57,6 +57,13 @@ void Reporter::realTimeTarget (const std::string& label, double factor, double t
     std::fflush (stdout);
 }
 
+void Reporter::realTimeTarget (const std::string& label, double factor, double targetFactor, double deviationDb)
+{
+    std::printf ("  %-64s %10.1f x real time, target at least %gx: %s, %7.1f dBFS from reference\n", label.c_str(),
+                 factor, targetFactor, factor >= targetFactor ? "met" : "MISSED", deviationDb);
+    std::fflush (stdout);
+}
+
 void Reporter::duration (const std::string& label, double seconds)
 {
     std::printf ("  %-64s %10.3f ms\n", label.c_str(), seconds * 1000.0);
