@@ -157,7 +157,8 @@ void AutoGain::analyse (const juce::AudioBuffer<float>& input, const juce::Audio
     }
 
     // Both weightings in one pass, whose recursions hide each other's latency; the output's sums wait
-    // for process.
+    // for process. The onsets follow in a loop of their own: inside the pass they crowd out the
+    // filters' registers and cost more than they save.
     double* sums = outputSums.data();
     analyseChunks (input, [&] (int start, int length, auto&& onInput) noexcept
     {
