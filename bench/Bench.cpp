@@ -66,6 +66,20 @@ void Reporter::realTimeFactor (const std::string& label, double factor, double d
     std::fflush (stdout);
 }
 
+void Reporter::realTimeTarget (const std::string& label, double factor, double targetFactor)
+{
+    std::printf ("  %-64s %10.1f x real time, target at least %gx: %s\n", label.c_str(), factor, targetFactor,
+                 factor >= targetFactor ? "met" : "MISSED");
+    std::fflush (stdout);
+}
+
+void Reporter::realTimeTarget (const std::string& label, double factor, double targetFactor, double deviationDb)
+{
+    std::printf ("  %-64s %10.1f x real time, target at least %gx: %s, %7.1f dBFS from reference\n", label.c_str(),
+                 factor, targetFactor, factor >= targetFactor ? "met" : "MISSED", deviationDb);
+    std::fflush (stdout);
+}
+
 void Reporter::duration (const std::string& label, double seconds)
 {
     if (checkReferences)

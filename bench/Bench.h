@@ -19,6 +19,10 @@ public:
     void realTimeFactor (const std::string& label, double factor);
     /** The same, beside the peak deviation from the stored reference render, in dBFS. */
     void realTimeFactor (const std::string& label, double factor, double deviationDb);
+    /** A real-time factor beside the least it should reach, and whether it does. */
+    void realTimeTarget (const std::string& label, double factor, double targetFactor);
+    /** The same, and the peak deviation from the stored reference render, in dBFS. */
+    void realTimeTarget (const std::string& label, double factor, double targetFactor, double deviationDb);
     /** A one-off cost, such as a preparation, in milliseconds. */
     void duration (const std::string& label, double seconds);
     /** A short cost, such as one analysis, in microseconds. */

@@ -26,7 +26,7 @@ constexpr double rates[] = { 44100.0, 48000.0, 96000.0 };
 
 std::string rateLabel (double sampleRate) { return juce::String (sampleRate / 1000.0, 1).toStdString() + " kHz"; }
 
-// 60 s of drums through the processor with a watched parameter moved in every block.
+// Drums through the processor with a watched parameter moved in every block.
 struct Render
 {
     double realTimeFactor;
@@ -34,7 +34,20 @@ struct Render
     int measurements;
 };
 
-Render renderWithAutomation (double sampleRate, bool offline)
+// A slow sweep of one band's gain, a new value every block.
+void sweepBandGain (juce::AudioProcessorValueTreeState& p, int block)
+{
+    bench::setParameter (p, "outP3Gain", 6.0f * (float) std::sin (0.01 * block));
+}
+
+// Intensity between 40 and 100 %, a new value every block, as an automated drum bus moves it.
+void sweepIntensity (juce::AudioProcessorValueTreeState& p, int block)
+{
+    bench::setParameter (p, "intensity", 70.0f + 30.0f * (float) std::sin (0.02 * block));
+}
+
+Render renderWithAutomation (double sampleRate, bool offline, void (*automate) (juce::AudioProcessorValueTreeState&, int),
+                             double seconds)
 {
     QuorvelProcessor processor;
     everythingOn (processor.getParameterTree());
@@ -42,20 +55,18 @@ Render renderWithAutomation (double sampleRate, bool offline)
     processor.setRateAndBufferSizeDetails (sampleRate, 512);
     processor.prepareToPlay (sampleRate, 512);
 
-    const auto signal = bench::makeDrumSignal (sampleRate, 60.0);
+    const auto signal = bench::makeDrumSignal (sampleRate, seconds);
     const int before = processor.getLoudnessModel().getMeasurementCount();
     juce::MidiBuffer midi;
     int block = 0;
     const double factor = bench::measureBlocks (signal, sampleRate, 512, [&] (auto& buffer)
                                                 {
-                                                    // A slow sweep of one band's gain, a new value every block.
-                                                    bench::setParameter (processor.getParameterTree(), "outP3Gain",
-                                                                         6.0f * (float) std::sin (0.01 * block++));
+                                                    automate (processor.getParameterTree(), block++);
                                                     processor.processBlock (buffer, midi);
                                                 });
     const int measurements = processor.getLoudnessModel().getMeasurementCount() - before;
     processor.releaseResources();
-    return { factor, 60.0 / factor, measurements };
+    return { factor, seconds / factor, measurements };
 }
 } // namespace
 
@@ -97,7 +108,7 @@ QUORVEL_BENCHMARK ("Loudness model: processor with Auto Gain and every module on
         processor.releaseResources();
     }
 
-    const auto live = renderWithAutomation (48000.0, false);
+    const auto live = renderWithAutomation (48000.0, false, sweepBandGain, 60.0);
     reporter.realTimeFactor ("48.0 kHz, a band gain moved every block (audio thread; the model answers "
                              + std::to_string (live.measurements) + " times on its own)",
                              live.realTimeFactor);
@@ -105,9 +116,20 @@ QUORVEL_BENCHMARK ("Loudness model: processor with Auto Gain and every module on
 
 QUORVEL_BENCHMARK ("Loudness model: offline render of 60 s at 48 kHz, every module on, a band gain moved every block")
 {
-    const auto offline = renderWithAutomation (48000.0, true);
+    const auto offline = renderWithAutomation (48000.0, true, sweepBandGain, 60.0);
     reporter.duration ("whole render on the audio thread (" + std::to_string (offline.measurements)
                            + " measurements)",
                        offline.cpuSeconds);
     reporter.realTimeFactor ("the same as a real-time factor", offline.realTimeFactor);
+}
+
+QUORVEL_BENCHMARK ("Loudness model: offline bounce of 10 s at 48 kHz, every module and Auto Gain on, intensity moved every block")
+{
+    for (int run = 0; run < 3; ++run)
+    {
+        const auto bounce = renderWithAutomation (48000.0, true, sweepIntensity, 10.0);
+        reporter.realTimeTarget ("run " + std::to_string (run + 1) + " (" + std::to_string (bounce.measurements)
+                                     + " measurements on the audio thread)",
+                                 bounce.realTimeFactor, 50.0);
+    }
 }

@@ -58,28 +58,38 @@ QUORVEL_BENCHMARK_WITH_REFERENCES ("Processor, stereo drums in 512-sample blocks
         const char* name;
         /** Names the reference render; empty where none is kept (Auto Gain's answers come from a thread). */
         const char* key;
+        /** The least real-time factor the plug-in at rest should reach; 0 where none is set. */
+        double target;
         std::function<void (QuorvelProcessor&)> configure;
     } configurations[] = {
-        { "defaults (every module off)", "", [] (QuorvelProcessor&) {} },
-        { "everything off (modules, bands, Auto Gain)", "processor-off-48k",
+        { "defaults (every module off)", "", 2200.0, [] (QuorvelProcessor&) {} },
+        { "everything off (modules, bands, Auto Gain)", "processor-off-48k", 2200.0,
           [] (QuorvelProcessor& p) { bench::setParameter (p.getParameterTree(), "autoGain", 0.0f); } },
-        { "gains, Link and Delta moving", "", [] (QuorvelProcessor& p)
+        { "gains, Link and Delta moving", "", 0.0, [] (QuorvelProcessor& p)
           {
               bench::setParameter (p.getParameterTree(), "inGain", 6.0f);
               bench::setParameter (p.getParameterTree(), "ioLink", 1.0f);
               bench::setParameter (p.getParameterTree(), "delta", 1.0f);
           } },
-        { "bypassed", "", [] (QuorvelProcessor& p) { bench::setParameter (p.getParameterTree(), "bypass", 1.0f); } },
+        { "bypassed", "", 0.0, [] (QuorvelProcessor& p) { bench::setParameter (p.getParameterTree(), "bypass", 1.0f); } },
     };
 
     for (auto& c : configurations)
     {
         const auto label = std::string ("48 kHz, ") + c.name;
         const double factor = processorRealTimeFactor (c.configure, 48000.0);
-        if (*c.key == 0)
-            reporter.realTimeFactor (label, factor);
+        if (*c.key != 0)
+        {
+            const double deviation = bench::deviationDb (c.key, processorRender (c.configure, 48000.0));
+            if (c.target > 0.0)
+                reporter.realTimeTarget (label, factor, c.target, deviation);
+            else
+                reporter.realTimeFactor (label, factor, deviation);
+        }
+        else if (c.target > 0.0)
+            reporter.realTimeTarget (label, factor, c.target);
         else
-            reporter.realTimeFactor (label, factor, bench::deviationDb (c.key, processorRender (c.configure, 48000.0)));
+            reporter.realTimeFactor (label, factor);
     }
 
     for (const double rate : { 48000.0, 96000.0 })

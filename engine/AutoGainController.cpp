@@ -10,6 +10,9 @@ namespace quorvel
 void AutoGainController::prepare (double sampleRate, float hitLevel, float hitLength, bool offline) noexcept
 {
     holdLength = (int) (sampleRate * 0.1);
+    stretchLength = std::max (1, (int) (sampleRate * offlineStretchSeconds));
+    sinceMeasurement = stretchLength;
+    waiting = false;
     lastSentLevel = hitLevel;
     lastSentLength = hitLength;
     lastOffline = offline;
@@ -19,6 +22,12 @@ void AutoGainController::prepare (double sampleRate, float hitLevel, float hitLe
 
 bool AutoGainController::update (const Block& block) noexcept
 {
+    // A bounce starts with a measurement; the count stops at the stretch, so it cannot overflow.
+    if (! block.offline)
+        sinceMeasurement = stretchLength;
+    else
+        sinceMeasurement = std::min (stretchLength, sinceMeasurement + block.numSamples);
+
     // Runs in every block, so that switching Auto Gain on again is seen as a change.
     if (! block.enabled)
     {
@@ -56,10 +65,26 @@ bool AutoGainController::update (const Block& block) noexcept
     const float levelDb = decibelsFromGain (block.hitLevel / lastSentLevel);
     const bool levelChanged = std::abs (levelDb) > 1.5f || std::abs (block.hitLength / lastSentLength - 1.0f) > 0.15f;
 
-    if (! changed && ! levelChanged)
-        return false;
+    if (changed || levelChanged)
+        noteRequest (changed, levelChanged, levelDb, block);
 
+    if (! waiting)
+        return false;
+    if (block.offline)
+    {
+        // The newest settings once the stretch since the last measurement is over.
+        if (sinceMeasurement < stretchLength)
+            return false;
+        sinceMeasurement = 0;
+    }
+    waiting = false;
+    return true;
+}
+
+void AutoGainController::noteRequest (bool changed, bool levelChanged, float levelDb, const Block& block) noexcept
+{
     ticket = (int) ((unsigned) ticket + 1u);
+    waiting = true;
 
     // Small drifts of the hits glide slowly; everything else is awaited with the fast glide.
     if (changed || ! levelSent || std::abs (levelDb) > 6.0f)
@@ -70,7 +95,6 @@ bool AutoGainController::update (const Block& block) noexcept
     levelSent = levelSent || levelChanged;
     lastSentLevel = block.hitLevel;
     lastSentLength = block.hitLength;
-    return true;
 }
 
 bool AutoGainController::followsFast (int answeredTicket) noexcept

@@ -11,7 +11,11 @@ namespace quorvel
 
     A change of any sound setting, of the run order, of the render mode, or Auto Gain coming on, is
     awaited with the fast glide (and 100 ms after the answer); a drift of the hits of more than
-    1.5 dB or 15 % is measured too, but only a first drift or a jump of more than 6 dB is awaited. */
+    1.5 dB or 15 % is measured too, but only a first drift or a jump of more than 6 dB is awaited.
+
+    Offline, where each measurement runs on the audio thread, at most one is asked for per stretch of
+    audio (counted in samples, so that renders repeat exactly): what changes within a stretch is
+    measured at its end, on the newest settings. */
 class AutoGainController
 {
 public:
@@ -33,6 +37,8 @@ public:
 
     /** Looks at one block; true when the model is to measure the block's settings as getTicket(). */
     bool update (const Block& block) noexcept;
+    /** Offline, the least audio between two measurements. */
+    static constexpr double offlineStretchSeconds = 0.25;
     /** The ticket of the newest request. */
     int getTicket() const noexcept { return ticket; }
 
@@ -41,6 +47,8 @@ public:
     bool followsFast (int answeredTicket) noexcept;
 
 private:
+    void noteRequest (bool changed, bool levelChanged, float levelDb, const Block& block) noexcept;
+
     SoundValues lastSound {};
     ModuleOrder lastOrder {};
     bool lastOffline = false;
@@ -55,5 +63,10 @@ private:
     bool awaiting = false;
     int answerHold = 0;
     int holdLength = 4410;
+
+    // Offline: samples since the last measurement, and whether a request waits for the stretch to end.
+    int stretchLength = 11025;
+    int sinceMeasurement = 11025;
+    bool waiting = false;
 };
 } // namespace quorvel

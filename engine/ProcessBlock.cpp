@@ -16,22 +16,29 @@ float peakOf (const juce::AudioBuffer<float>& buffer) noexcept
     return peak;
 }
 
-void copyDry (juce::AudioBuffer<float>& dry, const juce::AudioBuffer<float>& buffer) noexcept
+// The dry path's delayed copy of the buffer, made only while its fade lets it be heard; otherwise the
+// delay only takes the samples in, so that its history is current when the fade starts.
+void delayDry (quorvel::IntegerDelay& delay, const quorvel::CrossFade& fade, juce::AudioBuffer<float>& dry,
+               const juce::AudioBuffer<float>& buffer) noexcept
 {
     const int n = buffer.getNumSamples();
-    if (buffer.hasBeenCleared())
+    const int channels = juce::jmin (dry.getNumChannels(), buffer.getNumChannels());
+    for (int c = 0; c < channels; ++c)
     {
-        dry.clear();
-        return;
+        if (fade.isOff())
+            delay.push (c, buffer.getReadPointer (c), n);
+        else
+            delay.process (c, buffer.getReadPointer (c), dry.getWritePointer (c), n);
     }
-    for (int c = 0; c < juce::jmin (dry.getNumChannels(), buffer.getNumChannels()); ++c)
-        dry.copyFrom (c, 0, buffer, c, 0, n);
 }
 
-void delayInPlace (quorvel::IntegerDelay& delay, juce::AudioBuffer<float>& dry, int channels, int n) noexcept
+// A gain stage at rest at unity leaves every sample as it is: it is not run.
+void applyGain (juce::dsp::Gain<float>& gain, juce::AudioBuffer<float>& buffer) noexcept
 {
-    for (int c = 0; c < channels; ++c)
-        delay.process (c, dry.getWritePointer (c), n);
+    if (! gain.isSmoothing() && gain.getGainLinear() == 1.0f)
+        return;
+    juce::dsp::AudioBlock<float> block (buffer);
+    gain.process (juce::dsp::ProcessContextReplacing<float> (block));
 }
 
 // A view of part of a buffer; refers to the host's memory without allocating.
@@ -76,23 +83,33 @@ void QuorvelProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept
     binder.read (settings);
     applySettings();
 
-    copyDry (bypassDry, buffer);
+    bypassFade.setTarget (settings.bypass);
+    delayDry (bypassDelay, bypassFade, bypassDry, buffer);
 
     inputGain.setGainLinear (quorvel::gainFromDecibels (settings.sound.inGain));
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        inputGain.process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
+    applyGain (inputGain, buffer);
     inputPeak.raise (peakOf (buffer));
 
-    autoGain.analyseInput (buffer);
-    copyDry (deltaDry, buffer);
+    // The input is analysed along with the output, in one pass after the chain.
+    const int n = buffer.getNumSamples();
+    const bool analyseLater = buffer.getNumChannels() <= analysedInput.getNumChannels() && n <= analysedInput.getNumSamples();
+    juce::AudioBuffer<float> input (analysedInput.getArrayOfWritePointers(), analyseLater ? buffer.getNumChannels() : 0, n);
+    if (analyseLater)
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            input.copyFrom (c, 0, buffer, c, 0, n);
+    else
+        autoGain.analyseInput (buffer);
+
+    deltaFade.setTarget (settings.delta);
+    delayDry (deltaDelay, deltaFade, deltaDry, buffer);
 
     const int shownEq = eqTap.source.load (std::memory_order_relaxed);
     processEqStage (inputEq, 0, shownEq, buffer);
     moduleChain.process (buffer);
     processEqStage (outputEq, 1, shownEq, buffer);
 
+    if (analyseLater)
+        autoGain.analyse (input, buffer);
     autoGain.setEnabled (settings.autoGain);
     updateAutoGain (buffer.getNumSamples());
     autoGain.process (buffer);
@@ -100,10 +117,7 @@ void QuorvelProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept
     applyDelta (buffer);
 
     outputGain.setGainLinear (quorvel::outputGainFactor (settings.outGain, settings.sound.inGain, settings.ioLink));
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        outputGain.process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
+    applyGain (outputGain, buffer);
 
     applyBypass (buffer);
     outputPeak.raise (peakOf (buffer));
@@ -160,25 +174,12 @@ void QuorvelProcessor::updateBarPhase (int numSamples) noexcept
 
 void QuorvelProcessor::applyDelta (juce::AudioBuffer<float>& buffer) noexcept
 {
-    const int n = buffer.getNumSamples();
     const int channels = juce::jmin (buffer.getNumChannels(), deltaDry.getNumChannels());
-
-    deltaFade.setTarget (settings.delta);
-    // Without latency the delay is the identity, and prepare clears it whenever the latency changes.
-    if (latency >= 1)
-        delayInPlace (deltaDelay, deltaDry, channels, n);
-
-    deltaFade.subtractOther (buffer, deltaDry, channels, 0, n);
+    deltaFade.subtractOther (buffer, deltaDry, channels, 0, buffer.getNumSamples());
 }
 
 void QuorvelProcessor::applyBypass (juce::AudioBuffer<float>& buffer) noexcept
 {
-    const int n = buffer.getNumSamples();
     const int channels = juce::jmin (buffer.getNumChannels(), bypassDry.getNumChannels());
-
-    if (latency >= 1)
-        delayInPlace (bypassDelay, bypassDry, channels, n);
-
-    bypassFade.setTarget (settings.bypass);
-    bypassFade.fadeToOther (buffer, bypassDry, channels, 0, n);
+    bypassFade.fadeToOther (buffer, bypassDry, channels, 0, buffer.getNumSamples());
 }

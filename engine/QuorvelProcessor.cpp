@@ -53,7 +53,7 @@ void QuorvelProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
     inputGain.setGainLinear (quorvel::gainFromDecibels (settings.sound.inGain));
     outputGain.setGainLinear (quorvel::outputGainFactor (settings.outGain, settings.sound.inGain, settings.ioLink));
 
-    for (auto* dry : { &bypassDry, &deltaDry })
+    for (auto* dry : { &bypassDry, &deltaDry, &analysedInput })
         if (dry->getNumChannels() != (int) channels || dry->getNumSamples() != maximumBlockSize)
             dry->setSize ((int) channels, maximumBlockSize);
 
@@ -72,6 +72,7 @@ void QuorvelProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
     latency = moduleChain.getTotalLatency();
 
     autoGain.prepare (sampleRate, latency);
+    autoGain.setMaximumBlockSize (maximumBlockSize);
     loudness.setOffline (isNonRealtime());
     loudness.prepare (sampleRate);
     autoGain.setModelTarget (quorvel::AutoGain::limited (loudness.getGain()), true);

@@ -134,6 +134,8 @@ private:
     std::vector<float> eqCaptureBefore, eqCaptureAfter;
 
     quorvel::AutoGain autoGain;
+    /** The block after the input gain, which Auto Gain analyses after the chain. */
+    juce::AudioBuffer<float> analysedInput;
     quorvel::AutoGainController autoGainController;
     // Destroyed before the binder and parameters its thread reads: its destructor stops the thread.
     quorvel::LoudnessModelRunner loudness { binder };

@@ -29,28 +29,73 @@ namespace
         bool exact;
     };
 
-    // Hands each sample's sum of squares over the channels to take (index, sum): the first
-    // KWeightingFilter::maxChannels weighted, the others as they are, in channel order.
-    template <typename Take>
-    void sumOfSquares (KWeightingFilter& weighting, const float* const* data, int channels, int start, int length,
-                       Take&& take) noexcept
+    // Adds the squares of the channels past the weighted ones to a sample's sum, in channel order.
+    struct Unweighted
     {
-        const int weightedChannels = std::min (channels, KWeightingFilter::maxChannels);
-        const float* inputs[KWeightingFilter::maxChannels] {};
-        for (int c = 0; c < weightedChannels; ++c)
-            inputs[c] = data[c] + start;
-
-        weighting.sumSquares (inputs, weightedChannels, length, [&] (int j, double sum) noexcept
+        Unweighted (const juce::AudioBuffer<float>& buffer, int start) noexcept
+            : data (buffer.getArrayOfReadPointers()), channels (buffer.getNumChannels()), start (start)
         {
-            for (int c = weightedChannels; c < channels; ++c)
+        }
+
+        double operator() (int j, double sum) const noexcept
+        {
+            for (int c = KWeightingFilter::maxChannels; c < channels; ++c)
             {
                 const double x = (double) data[c][start + j];
                 sum += x * x;
             }
-            take (j, sum);
-        });
+            return sum;
+        }
+
+        const float* const* data;
+        int channels, start;
+    };
+
+    // The first KWeightingFilter::maxChannels channels of a buffer from start on.
+    struct Weighted
+    {
+        Weighted (const juce::AudioBuffer<float>& buffer, int start) noexcept
+            : channels (std::min (buffer.getNumChannels(), KWeightingFilter::maxChannels))
+        {
+            for (int c = 0; c < channels; ++c)
+                inputs[c] = buffer.getReadPointer (c) + start;
+        }
+
+        const float* inputs[KWeightingFilter::maxChannels] {};
+        int channels;
+    };
+
+    // Both sides' sums of squares for each sample, as sumOfSquares gives each: the two filters side by side.
+    template <typename TakeA, typename TakeB>
+    void sumOfSquaresOfTwo (KWeightingFilter& weightingA, const juce::AudioBuffer<float>& a, KWeightingFilter& weightingB,
+                            const juce::AudioBuffer<float>& b, int start, int length, TakeA&& takeA, TakeB&& takeB) noexcept
+    {
+        const Weighted weightedA (a, start), weightedB (b, start);
+        const Unweighted restA (a, start), restB (b, start);
+        KWeightingFilter::sumSquaresOfTwo (weightingA, weightedA.inputs, weightedA.channels, weightingB, weightedB.inputs,
+                                           weightedB.channels, length,
+                                           [&] (int j, double sum) noexcept { takeA (j, restA (j, sum)); },
+                                           [&] (int j, double sum) noexcept { takeB (j, restB (j, sum)); });
+    }
+
+    // Hands each sample's sum of squares over the channels to take (index, sum): the first
+    // KWeightingFilter::maxChannels weighted, the others as they are, in channel order.
+    template <typename Take>
+    void sumOfSquares (KWeightingFilter& weighting, const juce::AudioBuffer<float>& buffer, int start, int length,
+                       Take&& take) noexcept
+    {
+        const Weighted weighted (buffer, start);
+        const Unweighted rest (buffer, start);
+        weighting.sumSquares (weighted.inputs, weighted.channels, length,
+                              [&] (int j, double sum) noexcept { take (j, rest (j, sum)); });
     }
 } // namespace
+
+void AutoGain::setMaximumBlockSize (int maximumBlockSize)
+{
+    outputSums.assign ((size_t) std::max (0, maximumBlockSize), 0.0);
+    sumsReady = 0;
+}
 
 void AutoGain::prepare (double rate, int chainLatency)
 {
@@ -95,6 +140,41 @@ void AutoGain::reset()
 
 void AutoGain::analyseInput (const juce::AudioBuffer<float>& buffer) noexcept
 {
+    sumsReady = 0;
+    analyseChunks (buffer, [&] (int start, int length, auto&& onInput) noexcept
+    {
+        sumOfSquares (inputWeighting, buffer, start, length, onInput);
+    });
+}
+
+void AutoGain::analyse (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output) noexcept
+{
+    const int numSamples = input.getNumSamples();
+    if (output.getNumSamples() != numSamples || numSamples > (int) outputSums.size())
+    {
+        analyseInput (input);
+        return;
+    }
+
+    // Both weightings in one pass, whose recursions hide each other's latency; the output's sums wait
+    // for process. The onsets follow in a loop of their own: inside the pass they crowd out the
+    // filters' registers and cost more than they save.
+    double* sums = outputSums.data();
+    analyseChunks (input, [&] (int start, int length, auto&& onInput) noexcept
+    {
+        double inputSums[chunkLength];
+        sumOfSquaresOfTwo (inputWeighting, input, outputWeighting, output, start, length,
+                           [&inputSums] (int j, double sum) noexcept { inputSums[j] = sum; },
+                           [sums, start] (int j, double sum) noexcept { sums[start + j] = sum; });
+        for (int j = 0; j < length; ++j)
+            onInput (j, inputSums[j]);
+    });
+    sumsReady = numSamples;
+}
+
+template <typename Weigh>
+void AutoGain::analyseChunks (const juce::AudioBuffer<float>& buffer, Weigh&& weigh) noexcept
+{
     const int channels = buffer.getNumChannels();
     const int numSamples = buffer.getNumSamples();
     const float* const* data = buffer.getArrayOfReadPointers();
@@ -121,7 +201,7 @@ void AutoGain::analyseInput (const juce::AudioBuffer<float>& buffer) noexcept
         bool finishAtOnset = false;
         const int64_t firstElapsed = analysis.inputCount - analysis.lastHitStart;
 
-        sumOfSquares (inputWeighting, data, channels, start, length, [&] (int j, double sum) noexcept
+        weigh (start, length, [&] (int j, double sum) noexcept
         {
             energies[j] = mean (sum);
             envelope.process (peaks[j]);
@@ -240,14 +320,20 @@ void AutoGain::process (juce::AudioBuffer<float>& buffer) noexcept
 
     double sums[chunkLength];
     float gains[chunkLength];
+    // Weighted already by analyse, when it saw this block.
+    const bool ready = sumsReady == numSamples && numSamples > 0;
+    sumsReady = 0;
 
     for (int start = 0; start < numSamples; start += chunkLength)
     {
         const int length = std::min (chunkLength, numSamples - start);
-        sumOfSquares (outputWeighting, data, channels, start, length, [&sums] (int j, double sum) noexcept
-        {
-            sums[j] = sum;
-        });
+        if (ready)
+            std::copy (outputSums.begin() + start, outputSums.begin() + start + length, sums);
+        else
+            sumOfSquares (outputWeighting, buffer, start, length, [&sums] (int j, double sum) noexcept
+            {
+                sums[j] = sum;
+            });
 
         // The evaluation splits the chunk: before it and after it the correction holds still.
         bool unity = true;

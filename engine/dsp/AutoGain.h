@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace quorvel
 {
@@ -19,8 +20,16 @@ public:
     /** Restarts the analysis; the hit level and length are kept. */
     void reset();
 
+    /** Sizes the store of analyse for blocks of up to this many samples; allocates. */
+    void setMaximumBlockSize (int maximumBlockSize);
+
     /** Hit detection on the block after the input gain. */
     void analyseInput (const juce::AudioBuffer<float>& buffer) noexcept;
+
+    /** analyseInput on input, the block after the input gain, and the weighting of output, the same
+        block after the output equaliser, in one pass; the next process on output then only applies the
+        gain. Output must be the buffer that process gets, unchanged. */
+    void analyse (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output) noexcept;
 
     /** Applies the gain to the block after the output equaliser: the model gain times the correction
         measured on the live hits, or unity while Auto Gain is off. */
@@ -99,6 +108,9 @@ private:
     /** Moves the model gain and the applied gain over a stretch without an evaluation, adds the output
         energy and writes the gains; true when every gain is exactly 1. */
     bool glide (const double* sums, float* gains, int length, double divisor) noexcept;
+    template <typename Weigh>
+    void analyseChunks (const juce::AudioBuffer<float>& buffer, Weigh&& weigh) noexcept;
+
     /** Adds a stretch without a hit boundary to the hit in progress and steps the peak windows. */
     void accumulateHit (const double* energies, const float* peaks, int begin, int end) noexcept;
     void finishHit (bool atOnset, int64_t elapsed) noexcept;
@@ -138,5 +150,9 @@ private:
 
     KWeightingFilter inputWeighting;
     KWeightingFilter outputWeighting;
+
+    /** The output's weighted sums of squares from analyse, for the first sumsReady samples. */
+    std::vector<double> outputSums;
+    int sumsReady = 0;
 };
 } // namespace quorvel

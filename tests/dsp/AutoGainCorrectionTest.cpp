@@ -102,20 +102,28 @@ TEST (AutoGainCorrection, BlockLengthChangesNothing)
         for (int c = 0; c < channels; ++c)
             signal.copyFrom (c, 0, hits, c % 2, 0, hits.getNumSamples());
 
-        const auto render = [&] (int blockLength)
+        // In one pass, the input is analysed after the chain along with the output; blocks longer
+        // than the store take two.
+        const auto render = [&] (int blockLength, bool onePass = false)
         {
             AutoGain gain;
             gain.setEnabled (true);
             gain.setModelTarget (0.7f, true);
             gain.prepare (rate, 64);
+            gain.setMaximumBlockSize (300);
             gain.setModelTarget (1.3f, true);
             auto output = signal;
             const juce::ScopedNoDenormals noDenormals;
             processInBlocks (output, blockLength,
                              [&] (juce::AudioBuffer<float>& block)
                              {
-                                 gain.analyseInput (block);
+                                 juce::AudioBuffer<float> input;
+                                 input.makeCopyOf (block);
+                                 if (! onePass)
+                                     gain.analyseInput (block);
                                  block.applyGain (0.5f);
+                                 if (onePass)
+                                     gain.analyse (input, block);
                                  gain.process (block);
                              });
             return std::make_pair (gain, output);
@@ -123,10 +131,12 @@ TEST (AutoGainCorrection, BlockLengthChangesNothing)
 
         const auto [reference, expected] = render (1);
         EXPECT_NE (reference.getCorrection(), 1.0f);
-        for (const int blockLength : { 7, 129, 300, 512 })
+        for (const auto& [blockLength, onePass] : { std::pair { 7, false }, { 129, false }, { 300, false }, { 512, false },
+                                                   { 1, true }, { 129, true }, { 300, true }, { 512, true } })
         {
-            SCOPED_TRACE (juce::String (channels) + " channels, blocks of " + juce::String (blockLength));
-            const auto [gain, output] = render (blockLength);
+            SCOPED_TRACE (juce::String (channels) + " channels, blocks of " + juce::String (blockLength)
+                          + (onePass ? ", in one pass" : ""));
+            const auto [gain, output] = render (blockLength, onePass);
             EXPECT_EQ (gain.getAnalysis().inputEnergy, reference.getAnalysis().inputEnergy);
             EXPECT_EQ (gain.getOutputEnergy(), reference.getOutputEnergy());
             EXPECT_EQ (gain.getCorrection(), reference.getCorrection());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using quorvel::AutoGainController;
 
@@ -149,4 +150,39 @@ TEST (AutoGainController, HitsThatDriftLittleAskNothingAndSmallDriftsAreNotAwait
         EXPECT_EQ (c.step(), k.asks);
         EXPECT_EQ (c.controller.followsFast (c.controller.getTicket() - 1), k.awaited);
     }
+}
+
+TEST (AutoGainController, OfflineAsksAtMostOncePerQuarterSecondAndEndsOnTheNewestSettings)
+{
+    // 0.25 s of audio in blocks of 480 samples.
+    constexpr int stretchBlocks = 12000 / blockSize;
+    Controller c (true);
+    std::vector<int> asking;
+    int ticketAsked = 0;
+    for (int k = 0; k < 4 * stretchBlocks; ++k)
+    {
+        // A knob moved in every block of the first 2.4 stretches.
+        if (k < 2 * stretchBlocks + stretchBlocks / 2)
+            c.block.sound[0] = (float) k;
+        if (c.step())
+        {
+            asking.push_back (k);
+            ticketAsked = c.controller.getTicket();
+        }
+        c.controller.followsFast (ticketAsked);
+    }
+
+    EXPECT_EQ (asking, (std::vector<int> { 0, stretchBlocks, 2 * stretchBlocks, 3 * stretchBlocks }));
+    // The last measurement covers the last move.
+    EXPECT_EQ (ticketAsked, 2 * stretchBlocks + stretchBlocks / 2);
+
+    // Back in real time every change asks at once, and a later bounce starts with a measurement.
+    c.block.offline = false;
+    EXPECT_TRUE (c.step());
+    c.block.sound[0] = -1.0f;
+    EXPECT_TRUE (c.step());
+    c.block.offline = true;
+    EXPECT_TRUE (c.step());
+    c.block.sound[0] = -2.0f;
+    EXPECT_FALSE (c.step());
 }

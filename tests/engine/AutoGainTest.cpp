@@ -132,6 +132,50 @@ TEST (AutoGain, OfflineAChangeIsMeasuredInTheBlockThatSeesItAndGlidesBackToTheIn
     }
 }
 
+// An offline bounce of a track whose intensity is automated in every block: once the automation
+// stops, Auto Gain holds the level it gives the final settings in a render that never moved them.
+TEST (AutoGain, OfflineAutomationEndsAtTheLevelOfTheFinalSettings)
+{
+    constexpr float finalIntensity = 70.0f;
+    const int automatedBlocks = samplesFor (3.0, rate) / blockSize;
+    const auto input = hits (6.0, 9);
+
+    const auto settledLevelDb = [&] (bool automate)
+    {
+        Rig rig;
+        for (const char* id : { "noiseOn", "satOn", "crushOn", "trOn" })
+            setParameter (rig.processor, id, 1.0f);
+        setParameter (rig.processor, "noiseType", 1.0f);
+        setParameter (rig.processor, "satDrive", 18.0f);
+        setParameter (rig.processor, "crushAmount", 70.0f);
+        setParameter (rig.processor, "trAttack", 60.0f);
+        setParameter (rig.processor, "intensity", finalIntensity);
+        rig.prepare (rate, true);
+
+        juce::AudioBuffer<float> output (input);
+        for (int k = 0; k * blockSize < output.getNumSamples(); ++k)
+        {
+            if (automate && k < automatedBlocks)
+                setParameter (rig.processor, "intensity",
+                              k + 1 == automatedBlocks ? finalIntensity : finalIntensity + 30.0f * (float) std::sin (0.05 * k));
+            juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, k * blockSize,
+                                            juce::jmin (blockSize, output.getNumSamples() - k * blockSize));
+            rig.processor.processBlock (block, rig.midi);
+        }
+        // The last two seconds, well after the automation.
+        const int from = samplesFor (4.0, rate);
+        juce::AudioBuffer<float> inputTail (2, input.getNumSamples() - from), outputTail (2, input.getNumSamples() - from);
+        for (int c = 0; c < 2; ++c)
+        {
+            inputTail.copyFrom (c, 0, input, c, from, inputTail.getNumSamples());
+            outputTail.copyFrom (c, 0, output, c, from, outputTail.getNumSamples());
+        }
+        return rig.levelChangeDb (inputTail, outputTail);
+    };
+
+    EXPECT_NEAR (settledLevelDb (true), settledLevelDb (false), 0.5);
+}
+
 TEST_F (AutoGainProcessor, SwitchingOffReturnsToUnityWithinAMillisecondAndSendsNothing)
 {
     // A second processor with Auto Gain off throughout is what unity gain sounds like.
