@@ -62,24 +62,54 @@ QuorvelEditor::QuorvelEditor (QuorvelProcessor& p)
       bypassButton ("Bypass", palette().controlOn),
       intensityLabel (intensitySlider, palette().textSecondary, true)
 {
-    auto& tree = processor.getParameterTree();
+    const auto settings = quorvel::openUserSettings();
+    installLookAndFeel (settings->getValue ("theme", "Graphite"));
+
+    // Each adds its children in turn: this order decides what lies on top of what.
+    buildPanels();
+    buildPresetBar();
+    buildIntensityControl();
+    buildIoAndMenuButtons (settings->getBoolValue ("ioOpen", false));
+    buildOverlays();
+    buildStatusLine();
+    buildBypassButton();
+    root.addChildComponent (toast);
+
+    sendLookAndFeelChange();
+    syncBypass();
+    installRoot();
+
+    setWantsKeyboardFocus (true);
+    setResizable (false, false);
+    setInterfaceSize (storedInterfaceSize());
+
+    startTimer (100);
+    startUpdateCheck();
+}
+
+void QuorvelEditor::installLookAndFeel (const juce::String& storedTheme)
+{
     setLookAndFeel (&lookAndFeel);
     openEditors().add (this);
     // The framework finds typefaces through the default look and feel: so do the text editors,
     // menus and labels it builds, which then use the embedded faces.
     makeDefaultLookAndFeel (&lookAndFeel);
 
-    const auto settings = quorvel::openUserSettings();
-    selectTheme (settings->getValue ("theme", "Graphite") == themeName (1) ? 1 : 0);
+    selectTheme (storedTheme == themeName (1) ? 1 : 0);
     lookAndFeel.applyPalette();
+}
 
-    buildPanels();
-
+void QuorvelEditor::buildPresetBar()
+{
     presetBar = std::make_unique<PresetBar> (processor);
     presetBar->onError = [this] (const juce::String& text) { showToast (text, true); };
     presetBar->onNotice = [this] (const juce::String& text) { showToast (text, false); };
     root.addAndMakeVisible (*presetBar);
+}
 
+void QuorvelEditor::buildIntensityControl()
+{
+    auto& tree = processor.getParameterTree();
     intensityAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, ids::intensity, intensitySlider);
     configureSlider (tree, ids::intensity, intensitySlider, "Intensity", palette().textSecondary);
     applyHeaderColours();
@@ -105,10 +135,13 @@ QuorvelEditor::QuorvelEditor (QuorvelProcessor& p)
     };
     root.addChildComponent (intensityLabel);
     intensityLabel.refresh();
+}
 
+void QuorvelEditor::buildIoAndMenuButtons (bool ioOpen)
+{
     ioButton.setClickingTogglesState (true);
     ioButton.setTooltip ("Input / output: gain, meters, Link, Auto Gain and Delta.");
-    ioButton.setToggleState (settings->getBoolValue ("ioOpen", false), juce::dontSendNotification);
+    ioButton.setToggleState (ioOpen, juce::dontSendNotification);
     ioButton.onClick = [this] { toggleIoPanel(); };
     root.addAndMakeVisible (ioButton);
 
@@ -116,7 +149,10 @@ QuorvelEditor::QuorvelEditor (QuorvelProcessor& p)
     menuButton.setTooltip ("Menu: hints, interface size, theme, the user manual and about.");
     menuButton.onClick = [this] { showMainMenu(); };
     root.addAndMakeVisible (menuButton);
+}
 
+void QuorvelEditor::buildOverlays()
+{
     root.addChildComponent (aboutOverlay);
     root.addChildComponent (updateLink);
     updateOverlay.setAlwaysOnTop (true);
@@ -125,38 +161,40 @@ QuorvelEditor::QuorvelEditor (QuorvelProcessor& p)
     updateOverlay.onLater = [this] { updates.remindLater(); };
     updateOverlay.onNotes = [this] (const quorvel::UpdateInfo& info) { updates.openNotes (info); };
     root.addChildComponent (updateOverlay);
+}
 
-    statusLine = std::make_unique<StatusLine> (root, tree);
+void QuorvelEditor::buildStatusLine()
+{
+    statusLine = std::make_unique<StatusLine> (root, processor.getParameterTree());
     statusLine->updateLink = &updateLink;
     statusLine->onHintChanged = [this] { refreshStatusLine(); };
     statusLine->onError = [this] (const juce::String& text) { showToast (text, true); };
+}
 
+void QuorvelEditor::buildBypassButton()
+{
     bypassButton.setTooltip ("Bypass: turns all processing off.");
     bypassButton.keepColour = true;
     bypassButton.parameterId = ids::bypass;
     bypassButton.setClickingTogglesState (true);
     bypassButton.onStateChange = [this] { syncBypass(); };
-    bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, ids::bypass, bypassButton);
+    bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.getParameterTree(),
+                                                                                              ids::bypass, bypassButton);
     root.addAndMakeVisible (bypassButton);
+}
 
-    root.addChildComponent (toast);
-
-    sendLookAndFeelChange();
-    syncBypass();
-
+void QuorvelEditor::installRoot()
+{
     root.onPaint = [this] (juce::Graphics& g) { paintHeader (g); };
     root.onResized = [this] { layoutHeader(); };
     root.getProperties().set (property::popupHost, true);
     // Clicks on the background reach the editor, which takes the focus for the number keys.
     root.setInterceptsMouseClicks (false, true);
     addAndMakeVisible (root);
+}
 
-    setWantsKeyboardFocus (true);
-    setResizable (false, false);
-    setInterfaceSize (storedInterfaceSize());
-
-    startTimer (100);
-
+void QuorvelEditor::startUpdateCheck()
+{
     updates.onInfoChanged = [this]
     {
         refreshStatusLine();

@@ -79,7 +79,20 @@ private:
     };
 
     void timerCallback() override;
+    /** Makes the editor's look and feel the default one, in the theme the user settings hold. */
+    void installLookAndFeel (const juce::String& storedTheme);
     void buildPanels();
+    void buildPresetBar();
+    /** The intensity bar and the entry box that opens over its value. */
+    void buildIntensityControl();
+    void buildIoAndMenuButtons (bool ioOpen);
+    /** The about card, the status line's update link and the update card, all hidden. */
+    void buildOverlays();
+    void buildStatusLine();
+    void buildBypassButton();
+    /** Hands the root's painting and layout to the editor and shows it. */
+    void installRoot();
+    void startUpdateCheck();
     /** Rebuilds for the process-wide theme that another editor selected. */
     void followTheme();
     /** The header buttons' on-colour, the intensity bar's track and its entry box, from the palette. */
