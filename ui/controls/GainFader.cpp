@@ -213,20 +213,33 @@ void GainFader::tickMeter()
 
 void GainFader::paint (juce::Graphics& g)
 {
-    const auto& pal = palette();
     const float w = (float) getWidth(), h = (float) getHeight();
     const FaderGeometry geometry (w, h, meterOnLeft);
-    const float travel = geometry.travel, x0 = geometry.trackX, mx = geometry.meterX;
-    const float top = FaderGeometry::trackTop;
     const float shown = getShownDb();
     const float yValue = geometry.yForNormalised (normalisedOf (shown));
-    const float yZero = geometry.yForNormalised (normalisedOf (0.0f));
 
     g.setFont (makeCaptionFont());
     drawShadowedText (g, name.toUpperCase(), { 0.0f, 0.0f, w, captionHeight }, juce::Justification::centred,
-                      pal.textSecondary);
+                      palette().textSecondary);
 
-    const juce::Rectangle<float> track (x0, top, 5.0f, travel);
+    paintTrack (g, geometry, yValue);
+    paintMeter (g, geometry);
+    paintTicks (g, geometry);
+    paintThumb (g, geometry, yValue);
+
+    if (! editLabel.isVisible())
+    {
+        g.setFont (valueFont());
+        g.setColour (palette().textPrimary);
+        g.drawText (formatDb (shown), juce::Rectangle<float> (0.0f, h - readoutHeight, w, readoutHeight),
+                    juce::Justification::centred, true);
+    }
+}
+
+void GainFader::paintTrack (juce::Graphics& g, const FaderGeometry& geometry, float yValue) const
+{
+    const float x0 = geometry.trackX;
+    const juce::Rectangle<float> track (x0, FaderGeometry::trackTop, 5.0f, geometry.travel);
     {
         // Moved down 1 px, a rounded rectangle leaves itself only below its bottom corners: the shadow
         // line is drawn there alone, not scanned over the whole track.
@@ -235,11 +248,19 @@ void GainFader::paint (juce::Graphics& g)
                                  .expanded (1.0f, 0.0f).getSmallestIntegerContainer());
         drawPathShadow (g, makeRoundedRect (track, trackCorner), 1.0f, sheenColour(), false);
     }
-    g.setColour (pal.track);
+    g.setColour (palette().track);
     fillTallRoundedRect (g, track, trackCorner);
 
+    // The fill runs from 0 dB to the value.
+    const float yZero = geometry.yForNormalised (normalisedOf (0.0f));
     g.setColour (displayColourFor (*this, colour).withMultipliedAlpha (0.85f));
     g.fillRoundedRectangle (x0, juce::jmin (yZero, yValue), 5.0f, std::abs (yValue - yZero), 2.5f);
+}
+
+void GainFader::paintMeter (juce::Graphics& g, const FaderGeometry& geometry) const
+{
+    const auto& pal = palette();
+    const float mx = geometry.meterX, top = FaderGeometry::trackTop, travel = geometry.travel;
 
     // The well's 1 px outline as the outline colour under a fill 1 px inside it, which costs much less
     // than stroking so tall a shape.
@@ -256,26 +277,26 @@ void GainFader::paint (juce::Graphics& g)
 
     g.setColour (ballistics.peakDb > 0.0f ? pal.accentRed : pal.fieldText);
     g.fillRect (mx + 2.0f, geometry.yForLevel (ballistics.peakDb) - 1.0f, 3.0f, 1.5f);
+}
 
-    g.setColour (pal.textDim);
+void GainFader::paintTicks (juce::Graphics& g, const FaderGeometry& geometry) const
+{
+    const float x0 = geometry.trackX;
+    g.setColour (palette().textDim);
     for (const float tick : tickDbs)
     {
         const float length = tick == 0.0f ? 6.0f : 3.0f;
         const float y = geometry.yForNormalised (normalisedOf (tick)) - 0.5f;
         g.fillRect (meterOnLeft ? x0 + 8.0f : x0 - 3.0f - length, y, length, 1.0f);
     }
+}
 
+void GainFader::paintThumb (juce::Graphics& g, const FaderGeometry& geometry, float yValue) const
+{
+    const float x0 = geometry.trackX;
     drawButtonBody (g, { x0 + 2.5f - 11.0f, yValue - 6.0f, 22.0f, 12.0f }, 3.0f, isMouseOver() || dragging, false);
-    g.setColour (pal.textPrimary.withMultipliedAlpha (0.6f));
+    g.setColour (palette().textPrimary.withMultipliedAlpha (0.6f));
     g.fillRect (x0 - 3.5f, (float) juce::roundToInt (yValue), 12.0f, 1.0f);
-
-    if (! editLabel.isVisible())
-    {
-        g.setFont (valueFont());
-        g.setColour (pal.textPrimary);
-        g.drawText (formatDb (shown), juce::Rectangle<float> (0.0f, h - readoutHeight, w, readoutHeight),
-                    juce::Justification::centred, true);
-    }
 }
 
 void GainFader::resized()

@@ -10,6 +10,7 @@
 
 namespace quorvel::ui
 {
+struct FaderGeometry;
 
 /** The vertical gain control of the input/output panel: a dB track with a fill from 0 dB, a peak meter
     with a falling bar and a hold line, a thumb and a readout. Dragged, wheeled, reset to 0 dB by a
@@ -56,6 +57,12 @@ private:
     void timerCallback() override;
     void endDrag();
     float normalisedOf (float db) const;
+    /** The track, its shadow line and the fill from 0 dB to the value at yValue. */
+    void paintTrack (juce::Graphics&, const FaderGeometry&, float yValue) const;
+    /** The meter's well, its falling bar and its hold line. */
+    void paintMeter (juce::Graphics&, const FaderGeometry&) const;
+    void paintTicks (juce::Graphics&, const FaderGeometry&) const;
+    void paintThumb (juce::Graphics&, const FaderGeometry&, float yValue) const;
 
     juce::String name;
     juce::RangedAudioParameter& parameter;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace quorvel::ui
 {
@@ -64,18 +65,15 @@ struct Trial
 };
 
 bool tryCandidate (const SketchCurve& target, const std::vector<FitBand>& set, const FitBand& candidate,
-                   const FitStop& stop, Trial& best, bool& haveBest)
+                   const FitStop& stop, std::optional<Trial>& best)
 {
     Trial t { set, 0.0 };
     t.bands.push_back (candidate);
     if (! refineBands (target, t.bands, { (int) t.bands.size() - 1 }, stop))
         return false;
     t.error = sketchError (target, t.bands);
-    if (! haveBest || t.error < best.error)
-    {
+    if (! best || t.error < best->error)
         best = std::move (t);
-        haveBest = true;
-    }
     return true;
 }
 
@@ -92,6 +90,85 @@ SketchCurve residual (const SketchCurve& target, const std::vector<FitBand>& ban
             r[j] = std::min (0.0f, r[j]);
     }
     return r;
+}
+
+/** Gives each deep end a cut, with whichever of the nine slopes follows it best. False when stopped. */
+bool addEndCuts (const SketchCurve& target, std::vector<FitBand>& set, const FitStop& stop)
+{
+    for (const int end : { 0, last })
+    {
+        if (target[(size_t) end] > deepDb)
+            continue;
+        const int inwards = end == 0 ? 1 : -1;
+        int d = end;
+        while (d != last - end && target[(size_t) d] < -3.0f)
+            d += inwards;
+
+        const int type = end == 0 ? (int) EqPointType::lowCut : (int) EqPointType::highCut;
+        std::optional<Trial> best;
+        for (int s = 0; s <= 8; ++s)
+            if (! tryCandidate (target, set, makeBand (type, grid().logHz[(size_t) d], 0.0f, 0.0f, s), stop, best))
+                return false;
+        set = std::move (best->bands);
+    }
+    return true;
+}
+
+/** The bands to try against the residual r: a Bell at its largest deviation, as wide as the part
+    above half of it; and, at an end without a cut, a shelf reaching as far as the end's half level. */
+std::vector<FitBand> candidatesForResidual (const SketchCurve& r, const std::vector<FitBand>& set)
+{
+    const auto& g = grid();
+    const auto magnitude = [&r] (int j) { return std::abs (r[(size_t) j]); };
+    int p = 0;
+    for (int j = 1; j < sketchGridSize; ++j)
+        if (magnitude (j) > magnitude (p))
+            p = j;
+    int lo = p, hi = p;
+    while (lo > 0 && magnitude (lo) > magnitude (p) / 2.0f)
+        --lo;
+    while (hi < last && magnitude (hi) > magnitude (p) / 2.0f)
+        ++hi;
+    const float width = (float) (hi - lo) * std::log2 (1000.0f) / (float) last;
+
+    std::vector<FitBand> candidates;
+    candidates.push_back (makeBand ((int) EqPointType::bell, g.logHz[(size_t) p], r[(size_t) p],
+                                    std::log2 (1.4f / std::max (width, 0.2f)), 1));
+    if (! hasType (set, (int) EqPointType::lowCut))
+    {
+        int v = 0;
+        while (v < last && magnitude (v) > magnitude (0) / 2.0f)
+            ++v;
+        candidates.push_back (makeBand ((int) EqPointType::lowShelf, g.logHz[(size_t) v], r[0], 0.0f, 1));
+    }
+    if (! hasType (set, (int) EqPointType::highCut))
+    {
+        int v = last;
+        while (v > 0 && magnitude (v) > magnitude (last) / 2.0f)
+            --v;
+        candidates.push_back (makeBand ((int) EqPointType::highShelf, g.logHz[(size_t) v], r[(size_t) last], 0.0f, 1));
+    }
+    return candidates;
+}
+
+std::vector<int> allIndices (size_t count)
+{
+    std::vector<int> all (count);
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = (int) i;
+    return all;
+}
+
+/** The fitted bands as settings, leaving out Bells and shelves of under 0.3 dB. */
+std::vector<EqBandSettings> keptSettings (const std::vector<FitBand>& set)
+{
+    std::vector<EqBandSettings> out;
+    for (const auto& b : set)
+    {
+        if (isCut (b.type) || std::abs (b.gainDb) >= 0.3f)
+            out.push_back ({ b.type, std::exp2 (b.logFreq), b.gainDb, std::exp2 (b.logQ), b.slope });
+    }
+    return out;
 }
 } // namespace
 
@@ -234,86 +311,27 @@ bool refineBands (const SketchCurve& target, std::vector<FitBand>& bands, const 
 
 std::vector<EqBandSettings> fitBands (const SketchCurve& target, const FitStop& stop)
 {
-    const auto& g = grid();
     std::vector<FitBand> set;
-
-    // A deep end always gets a cut, with whichever of the nine slopes follows it best.
-    for (const int end : { 0, last })
-    {
-        if (target[(size_t) end] > deepDb)
-            continue;
-        const int inwards = end == 0 ? 1 : -1;
-        int d = end;
-        while (d != last - end && target[(size_t) d] < -3.0f)
-            d += inwards;
-
-        const int type = end == 0 ? (int) EqPointType::lowCut : (int) EqPointType::highCut;
-        Trial best;
-        bool haveBest = false;
-        for (int s = 0; s <= 8; ++s)
-            if (! tryCandidate (target, set, makeBand (type, g.logHz[(size_t) d], 0.0f, 0.0f, s), stop, best, haveBest))
-                return {};
-        set = std::move (best.bands);
-    }
+    if (! addEndCuts (target, set, stop))
+        return {};
 
     double err = sketchError (target, set);
     while (set.size() < 5 && err > goodEnough)
     {
-        const auto r = residual (target, set);
-        int p = 0;
-        for (int j = 1; j < sketchGridSize; ++j)
-            if (std::abs (r[(size_t) j]) > std::abs (r[(size_t) p]))
-                p = j;
-        const auto magnitude = [&r] (int j) { return std::abs (r[(size_t) j]); };
-        int lo = p, hi = p;
-        while (lo > 0 && magnitude (lo) > magnitude (p) / 2.0f)
-            --lo;
-        while (hi < last && magnitude (hi) > magnitude (p) / 2.0f)
-            ++hi;
-        const float width = (float) (hi - lo) * std::log2 (1000.0f) / (float) last;
-
-        std::vector<FitBand> candidates;
-        candidates.push_back (makeBand ((int) EqPointType::bell, g.logHz[(size_t) p], r[(size_t) p],
-                                        std::log2 (1.4f / std::max (width, 0.2f)), 1));
-        if (! hasType (set, (int) EqPointType::lowCut))
-        {
-            int v = 0;
-            while (v < last && magnitude (v) > magnitude (0) / 2.0f)
-                ++v;
-            candidates.push_back (makeBand ((int) EqPointType::lowShelf, g.logHz[(size_t) v], r[0], 0.0f, 1));
-        }
-        if (! hasType (set, (int) EqPointType::highCut))
-        {
-            int v = last;
-            while (v > 0 && magnitude (v) > magnitude (last) / 2.0f)
-                --v;
-            candidates.push_back (makeBand ((int) EqPointType::highShelf, g.logHz[(size_t) v], r[(size_t) last], 0.0f, 1));
-        }
-
-        Trial best;
-        bool haveBest = false;
-        for (const auto& c : candidates)
-            if (! tryCandidate (target, set, c, stop, best, haveBest))
+        std::optional<Trial> best;
+        for (const auto& c : candidatesForResidual (residual (target, set), set))
+            if (! tryCandidate (target, set, c, stop, best))
                 return {};
-        if (! haveBest || ! (best.error < err) || best.error > 0.97 * err)
+        // A band that takes off less than 3 % of the error is not worth its place.
+        if (! best || ! (best->error < err) || best->error > 0.97 * err)
             break;
 
-        set = std::move (best.bands);
-        std::vector<int> all (set.size());
-        for (size_t i = 0; i < all.size(); ++i)
-            all[i] = (int) i;
-        if (! refineBands (target, set, all, stop))
+        set = std::move (best->bands);
+        if (! refineBands (target, set, allIndices (set.size()), stop))
             return {};
         err = sketchError (target, set);
     }
-
-    std::vector<EqBandSettings> out;
-    for (const auto& b : set)
-    {
-        if (isCut (b.type) || std::abs (b.gainDb) >= 0.3f)
-            out.push_back ({ b.type, std::exp2 (b.logFreq), b.gainDb, std::exp2 (b.logQ), b.slope });
-    }
-    return out;
+    return keptSettings (set);
 }
 
 } // namespace quorvel::ui

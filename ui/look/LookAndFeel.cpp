@@ -28,6 +28,76 @@ juce::Point<float> onCircle (juce::Point<float> centre, float radius, float angl
     // Angles run clockwise from twelve o'clock.
     return { centre.x + radius * std::sin (angle), centre.y - radius * std::cos (angle) };
 }
+
+/** A knob drawn in bounds: every measure scales with the unit, radius / 31. */
+struct KnobGeometry
+{
+    explicit KnobGeometry (juce::Rectangle<float> b) noexcept
+        : bounds (b), centre (b.getCentre()), radius (juce::jmin (b.getWidth(), b.getHeight()) / 2.0f), unit (radius / 31.0f)
+    {
+    }
+
+    juce::Rectangle<float> bounds;
+    juce::Point<float> centre;
+    float radius, unit;
+    float bodyRadius = 19.0f * unit;
+};
+
+/** Eleven ticks from start to end angle, every fifth longer and bolder. */
+void drawKnobTicks (juce::Graphics& g, const KnobGeometry& knob, float startAngle, float endAngle)
+{
+    const auto c = knob.centre;
+    const float u = knob.unit;
+    g.setColour (palette().textDim);
+    for (int i = 0; i <= 10; ++i)
+    {
+        const bool major = i % 5 == 0;
+        const float a = startAngle + (float) i * (endAngle - startAngle) / 10.0f;
+        g.drawLine ({ onCircle (c, 27.0f * u, a), onCircle (c, (major ? 31.0f : 29.5f) * u, a) }, major ? 1.0f : 0.8f);
+    }
+}
+
+/** The track's arc from start to end angle, and over it the value's arc from valueFrom to valueTo. */
+void drawKnobArcs (juce::Graphics& g, const KnobGeometry& knob, float startAngle, float endAngle, float valueFrom,
+                   float valueTo, juce::Colour valueColour, bool hovered)
+{
+    const auto& pal = palette();
+    const auto c = knob.centre;
+    const float arcRadius = 23.5f * knob.unit;
+    const juce::PathStrokeType arcStroke (juce::jmax (2.0f * knob.unit, 1.5f), juce::PathStrokeType::curved,
+                                          juce::PathStrokeType::butt);
+
+    juce::Path arc;
+    arc.addCentredArc (c.x, c.y, arcRadius, arcRadius, 0.0f, startAngle, endAngle, true);
+    g.setColour (hovered ? pal.track.interpolatedWith (pal.textPrimary, hoverBlend) : pal.track);
+    g.strokePath (arc, arcStroke);
+
+    arc.clear();
+    arc.addCentredArc (c.x, c.y, arcRadius, arcRadius, 0.0f, valueFrom, valueTo, true);
+    g.setColour (valueColour);
+    g.strokePath (arc, arcStroke);
+}
+
+/** The body's drop shadow, its gradient, its outline and its sheen ring. */
+void drawKnobBody (juce::Graphics& g, const KnobGeometry& knob, bool hovered)
+{
+    const auto& pal = palette();
+    const auto c = knob.centre;
+    const float k = knob.bodyRadius;
+    g.setColour (pal.shadow.withAlpha (juce::jlimit (0.0f, 1.0f, 0.06f * pal.shadowStrength)));
+    g.fillEllipse (c.x - k - 0.5f, c.y - k + 0.5f, 2.0f * k + 1.0f, 2.0f * k + 1.0f);
+
+    const auto body = juce::Rectangle<float> (2.0f * k, 2.0f * k).withCentre (c);
+    const auto top = hovered ? pal.knobTop.interpolatedWith (pal.textPrimary, 0.021f) : pal.knobTop;
+    g.setGradientFill (juce::ColourGradient (top, c.x, body.getY(), pal.knobBottom, c.x, body.getBottom(), false));
+    g.fillEllipse (body);
+
+    g.setColour (pal.knobOutline);
+    g.drawEllipse (body.reduced (0.5f), 1.0f);
+
+    g.setColour (pal.sheen.withAlpha (juce::jlimit (0.0f, 1.0f, pal.sheenStrength)));
+    g.drawEllipse (body.reduced (2.2f), 1.0f);
+}
 } // namespace
 
 LookAndFeel::LookAndFeel()
@@ -374,66 +444,32 @@ void LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, 
 void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float pos,
                                     float startAngle, float endAngle, juce::Slider& slider)
 {
-    const auto& pal = palette();
+    const KnobGeometry knob ({ (float) x + 1.0f, (float) y + 1.0f,
+                               (float) juce::jmax (0, width - 2), (float) juce::jmax (0, height - 2) });
     const bool active = isActive (slider);
     const bool hovered = slider.isMouseOverOrDragging();
-
-    const juce::Rectangle<float> b ((float) x + 1.0f, (float) y + 1.0f,
-                                    (float) juce::jmax (0, width - 2), (float) juce::jmax (0, height - 2));
-    const auto c = b.getCentre();
-    const float radius = juce::jmin (b.getWidth(), b.getHeight()) / 2.0f;
-    const float u = radius / 31.0f;
     const float valueAngle = startAngle + pos * (endAngle - startAngle);
-    const auto valueColour = active ? displayColour (slider.findColour (juce::Slider::rotarySliderFillColourId)) : pal.inactive;
 
-    g.setColour (pal.textDim);
-    for (int i = 0; i <= 10; ++i)
-    {
-        const bool major = i % 5 == 0;
-        const float a = startAngle + (float) i * (endAngle - startAngle) / 10.0f;
-        g.drawLine ({ onCircle (c, 27.0f * u, a), onCircle (c, (major ? 31.0f : 29.5f) * u, a) }, major ? 1.0f : 0.8f);
-    }
-
-    const float arcRadius = 23.5f * u;
-    const juce::PathStrokeType arcStroke (juce::jmax (2.0f * u, 1.5f), juce::PathStrokeType::curved, juce::PathStrokeType::butt);
-
-    juce::Path arc;
-    arc.addCentredArc (c.x, c.y, arcRadius, arcRadius, 0.0f, startAngle, endAngle, true);
-    g.setColour (hovered ? pal.track.interpolatedWith (pal.textPrimary, hoverBlend) : pal.track);
-    g.strokePath (arc, arcStroke);
+    drawKnobTicks (g, knob, startAngle, endAngle);
 
     // The extra 0.02 rad keeps a value at its origin visible as a short mark.
     const bool fromMiddle = property::isSet (slider, property::bipolar)
                          || (slider.getMinimum() < 0.0 && slider.getMaximum() > 0.0);
     const float originAngle = fromMiddle ? (startAngle + endAngle) / 2.0f : startAngle;
-    arc.clear();
-    arc.addCentredArc (c.x, c.y, arcRadius, arcRadius, 0.0f,
-                       juce::jmin (valueAngle, originAngle), juce::jmax (valueAngle, originAngle) + 0.02f, true);
-    g.setColour (valueColour);
-    g.strokePath (arc, arcStroke);
+    const auto fill = active ? displayColour (slider.findColour (juce::Slider::rotarySliderFillColourId)) : palette().inactive;
+    drawKnobArcs (g, knob, startAngle, endAngle, juce::jmin (valueAngle, originAngle),
+                  juce::jmax (valueAngle, originAngle) + 0.02f, fill, hovered);
 
-    const float k = 19.0f * u;
-    g.setColour (pal.shadow.withAlpha (juce::jlimit (0.0f, 1.0f, 0.06f * pal.shadowStrength)));
-    g.fillEllipse (c.x - k - 0.5f, c.y - k + 0.5f, 2.0f * k + 1.0f, 2.0f * k + 1.0f);
-
-    const auto body = juce::Rectangle<float> (2.0f * k, 2.0f * k).withCentre (c);
-    const auto top = hovered ? pal.knobTop.interpolatedWith (pal.textPrimary, 0.021f) : pal.knobTop;
-    g.setGradientFill (juce::ColourGradient (top, c.x, body.getY(), pal.knobBottom, c.x, body.getBottom(), false));
-    g.fillEllipse (body);
-
-    g.setColour (pal.knobOutline);
-    g.drawEllipse (body.reduced (0.5f), 1.0f);
-
-    g.setColour (pal.sheen.withAlpha (juce::jlimit (0.0f, 1.0f, pal.sheenStrength)));
-    g.drawEllipse (body.reduced (2.2f), 1.0f);
-
-    g.setColour (active ? pal.textPrimary : pal.textSecondary);
-    g.drawLine ({ onCircle (c, 7.0f * u, valueAngle), onCircle (c, 15.0f * u, valueAngle) }, juce::jmax (u, 0.8f) * 1.8f);
+    drawKnobBody (g, knob, hovered);
+    g.setColour (active ? palette().textPrimary : palette().textSecondary);
+    const juce::Line<float> pointer (onCircle (knob.centre, 7.0f * knob.unit, valueAngle),
+                                     onCircle (knob.centre, 15.0f * knob.unit, valueAngle));
+    g.drawLine (pointer, juce::jmax (knob.unit, 0.8f) * 1.8f);
 
     if (slider.hasKeyboardFocus (false) && property::isSet (slider, property::focusRing))
     {
-        g.setColour (pal.textSecondary.withAlpha ((juce::uint8) 0xb2));
-        g.drawEllipse (b.reduced (radius - k - 3.0f), 1.0f);
+        g.setColour (palette().textSecondary.withAlpha ((juce::uint8) 0xb2));
+        g.drawEllipse (knob.bounds.reduced (knob.radius - knob.bodyRadius - 3.0f), 1.0f);
     }
 }
 

@@ -20,6 +20,13 @@ LevelColumn lerp (const LevelColumn& a, const LevelColumn& b, float t) noexcept
 {
     return { a.in + (b.in - a.in) * t, a.out + (b.out - a.out) * t, a.delta + (b.delta - a.delta) * t };
 }
+/** The bin of the bar window that a transport phase falls in, the window repeating windowsPerPhase
+    times per phase. */
+int binForPhase (float phase, double windowsPerPhase) noexcept
+{
+    const double s = (double) phase * windowsPerPhase;
+    return juce::jlimit (0, StaticBins::size - 1, (int) ((s - std::floor (s)) * StaticBins::size));
+}
 } // namespace
 
 void LevelHistory::appendCurrent() noexcept
@@ -27,6 +34,17 @@ void LevelHistory::appendCurrent() noexcept
     columns[(size_t) (count % capacity)] = current;
     ++count;
     current = {};
+}
+
+void LevelHistory::addPeaks (const LevelColumn& peaks, double samplesPerColumn) noexcept
+{
+    current = maxOf (current, peaks);
+    sampleCount += 1.0;
+    if (sampleCount >= samplesPerColumn)
+    {
+        appendCurrent();
+        sampleCount -= samplesPerColumn;
+    }
 }
 
 void StaticBins::clear() noexcept
@@ -122,49 +140,46 @@ void LevelAnalysis::push (const std::vector<float>& input, const std::vector<flo
 
     retractSilence (nowMs - (double) n / fs * 1000.0);
     lastPushMs = nowMs;
-
-    const auto L = (size_t) juce::jmax (0, latency);
-    if (inputDelay.size() != L)
-    {
-        inputDelay.assign (L, 0.0f);
-        phaseDelay.assign (L, 0.0f);
-        delayPos = 0;
-    }
+    resizeLatencyDelays ((size_t) juce::jmax (0, latency));
 
     const double samplesPerColumn = fs / history.columnsPerSecond;
     const double windowsPerPhase = 4.0 / bars;
-
     for (size_t i = 0; i < n; ++i)
     {
-        float e = input[i];
-        float f = i < phase.size() ? phase[i] : 0.0f;
-
-        // Input and phase wait for the output, which left the module L samples later.
-        if (L > 0)
-        {
-            std::swap (e, inputDelay[(size_t) delayPos]);
-            std::swap (f, phaseDelay[(size_t) delayPos]);
-            delayPos = (delayPos + 1) % (int) L;
-        }
-
-        const float g = output[i];
-        envIn = juce::jmax (releaseCoef * envIn, std::abs (e));
-        envOut = juce::jmax (releaseCoef * envOut, std::abs (g));
-        envDelta = juce::jmax (releaseCoef * envDelta, std::abs (g - e));
-        const LevelColumn peaks { envIn, envOut, envDelta };
-
-        history.current = maxOf (history.current, peaks);
-        history.sampleCount += 1.0;
-        if (history.sampleCount >= samplesPerColumn)
-        {
-            history.appendCurrent();
-            history.sampleCount -= samplesPerColumn;
-        }
-
-        const double s = (double) f * windowsPerPhase;
-        const int b = juce::jlimit (0, StaticBins::size - 1, (int) ((s - std::floor (s)) * StaticBins::size));
-        staticBins.enter (b, peaks);
+        float in = input[i];
+        float ph = i < phase.size() ? phase[i] : 0.0f;
+        delayForLatency (in, ph);
+        const auto peaks = followPeaks (in, output[i]);
+        history.addPeaks (peaks, samplesPerColumn);
+        staticBins.enter (binForPhase (ph, windowsPerPhase), peaks);
     }
+}
+
+void LevelAnalysis::resizeLatencyDelays (size_t latency)
+{
+    if (inputDelay.size() == latency)
+        return;
+    inputDelay.assign (latency, 0.0f);
+    phaseDelay.assign (latency, 0.0f);
+    delayPos = 0;
+}
+
+void LevelAnalysis::delayForLatency (float& input, float& phase) noexcept
+{
+    // Input and phase wait for the output, which left the module latency samples later.
+    if (inputDelay.empty())
+        return;
+    std::swap (input, inputDelay[(size_t) delayPos]);
+    std::swap (phase, phaseDelay[(size_t) delayPos]);
+    delayPos = (delayPos + 1) % (int) inputDelay.size();
+}
+
+LevelColumn LevelAnalysis::followPeaks (float input, float output) noexcept
+{
+    envIn = juce::jmax (releaseCoef * envIn, std::abs (input));
+    envOut = juce::jmax (releaseCoef * envOut, std::abs (output));
+    envDelta = juce::jmax (releaseCoef * envDelta, std::abs (output - input));
+    return { envIn, envOut, envDelta };
 }
 
 void LevelAnalysis::animate (double dt) noexcept

@@ -32,6 +32,8 @@ struct LevelHistory
 
     /** Writes current as the next column and clears it. */
     void appendCurrent() noexcept;
+    /** One sample's peaks into the current column, which is appended once it holds samplesPerColumn. */
+    void addPeaks (const LevelColumn& peaks, double samplesPerColumn) noexcept;
     /** The oldest column still held. */
     juce::int64 firstHeld() const noexcept { return juce::jmax ((juce::int64) 0, count - capacity + 1); }
     const LevelColumn& at (juce::int64 k) const noexcept { return columns[(size_t) (k % capacity)]; }
@@ -97,6 +99,12 @@ public:
 private:
     void appendSilence (double nowMs);
     void retractSilence (double coveredFromMs);
+    /** Delays of latency samples for the input and the phase, emptied when their length changes. */
+    void resizeLatencyDelays (size_t latency);
+    /** Swaps a sample of the input and of the phase for the ones from latency samples ago. */
+    void delayForLatency (float& input, float& phase) noexcept;
+    /** The three peak envelopes after one sample, with their release. */
+    LevelColumn followPeaks (float input, float output) noexcept;
 
     float envIn = 0.0f, envOut = 0.0f, envDelta = 0.0f;
     float releaseCoef = 0.0f;

@@ -7,6 +7,7 @@
 #include "ui/look/ComponentProperties.h"
 #include "ui/look/DrawingHelpers.h"
 #include "ui/window/EditorLayout.h"
+#include "ui/window/HeaderLayout.h"
 #include "ui/look/Fonts.h"
 #include "ui/window/MainMenu.h"
 #include "ui/look/Palette.h"
@@ -62,24 +63,54 @@ QuorvelEditor::QuorvelEditor (QuorvelProcessor& p)
       bypassButton ("Bypass", palette().controlOn),
       intensityLabel (intensitySlider, palette().textSecondary, true)
 {
-    auto& tree = processor.getParameterTree();
+    const auto settings = quorvel::openUserSettings();
+    installLookAndFeel (settings->getValue ("theme", "Graphite"));
+
+    // Each adds its children in turn: this order decides what lies on top of what.
+    buildPanels();
+    buildPresetBar();
+    buildIntensityControl();
+    buildIoAndMenuButtons (settings->getBoolValue ("ioOpen", false));
+    buildOverlays();
+    buildStatusLine();
+    buildBypassButton();
+    root.addChildComponent (toast);
+
+    sendLookAndFeelChange();
+    syncBypass();
+    installRoot();
+
+    setWantsKeyboardFocus (true);
+    setResizable (false, false);
+    setInterfaceSize (storedInterfaceSize());
+
+    startTimer (100);
+    startUpdateCheck();
+}
+
+void QuorvelEditor::installLookAndFeel (const juce::String& storedTheme)
+{
     setLookAndFeel (&lookAndFeel);
     openEditors().add (this);
     // The framework finds typefaces through the default look and feel: so do the text editors,
     // menus and labels it builds, which then use the embedded faces.
     makeDefaultLookAndFeel (&lookAndFeel);
 
-    const auto settings = quorvel::openUserSettings();
-    selectTheme (settings->getValue ("theme", "Graphite") == themeName (1) ? 1 : 0);
+    selectTheme (storedTheme == themeName (1) ? 1 : 0);
     lookAndFeel.applyPalette();
+}
 
-    buildPanels();
-
+void QuorvelEditor::buildPresetBar()
+{
     presetBar = std::make_unique<PresetBar> (processor);
     presetBar->onError = [this] (const juce::String& text) { showToast (text, true); };
     presetBar->onNotice = [this] (const juce::String& text) { showToast (text, false); };
     root.addAndMakeVisible (*presetBar);
+}
 
+void QuorvelEditor::buildIntensityControl()
+{
+    auto& tree = processor.getParameterTree();
     intensityAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, ids::intensity, intensitySlider);
     configureSlider (tree, ids::intensity, intensitySlider, "Intensity", palette().textSecondary);
     applyHeaderColours();
@@ -105,10 +136,13 @@ QuorvelEditor::QuorvelEditor (QuorvelProcessor& p)
     };
     root.addChildComponent (intensityLabel);
     intensityLabel.refresh();
+}
 
+void QuorvelEditor::buildIoAndMenuButtons (bool ioOpen)
+{
     ioButton.setClickingTogglesState (true);
     ioButton.setTooltip ("Input / output: gain, meters, Link, Auto Gain and Delta.");
-    ioButton.setToggleState (settings->getBoolValue ("ioOpen", false), juce::dontSendNotification);
+    ioButton.setToggleState (ioOpen, juce::dontSendNotification);
     ioButton.onClick = [this] { toggleIoPanel(); };
     root.addAndMakeVisible (ioButton);
 
@@ -116,7 +150,10 @@ QuorvelEditor::QuorvelEditor (QuorvelProcessor& p)
     menuButton.setTooltip ("Menu: hints, interface size, theme, the user manual and about.");
     menuButton.onClick = [this] { showMainMenu(); };
     root.addAndMakeVisible (menuButton);
+}
 
+void QuorvelEditor::buildOverlays()
+{
     root.addChildComponent (aboutOverlay);
     root.addChildComponent (updateLink);
     updateOverlay.setAlwaysOnTop (true);
@@ -125,38 +162,40 @@ QuorvelEditor::QuorvelEditor (QuorvelProcessor& p)
     updateOverlay.onLater = [this] { updates.remindLater(); };
     updateOverlay.onNotes = [this] (const quorvel::UpdateInfo& info) { updates.openNotes (info); };
     root.addChildComponent (updateOverlay);
+}
 
-    statusLine = std::make_unique<StatusLine> (root, tree);
+void QuorvelEditor::buildStatusLine()
+{
+    statusLine = std::make_unique<StatusLine> (root, processor.getParameterTree());
     statusLine->updateLink = &updateLink;
     statusLine->onHintChanged = [this] { refreshStatusLine(); };
     statusLine->onError = [this] (const juce::String& text) { showToast (text, true); };
+}
 
+void QuorvelEditor::buildBypassButton()
+{
     bypassButton.setTooltip ("Bypass: turns all processing off.");
     bypassButton.keepColour = true;
     bypassButton.parameterId = ids::bypass;
     bypassButton.setClickingTogglesState (true);
     bypassButton.onStateChange = [this] { syncBypass(); };
-    bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, ids::bypass, bypassButton);
+    bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.getParameterTree(),
+                                                                                              ids::bypass, bypassButton);
     root.addAndMakeVisible (bypassButton);
+}
 
-    root.addChildComponent (toast);
-
-    sendLookAndFeelChange();
-    syncBypass();
-
-    root.onPaint = [this] (juce::Graphics& g) { paintHeader (g); };
-    root.onResized = [this] { layoutHeader(); };
+void QuorvelEditor::installRoot()
+{
+    root.onPaint = [this] (juce::Graphics& g) { paintRoot (g); };
+    root.onResized = [this] { layoutRoot(); };
     root.getProperties().set (property::popupHost, true);
     // Clicks on the background reach the editor, which takes the focus for the number keys.
     root.setInterceptsMouseClicks (false, true);
     addAndMakeVisible (root);
+}
 
-    setWantsKeyboardFocus (true);
-    setResizable (false, false);
-    setInterfaceSize (storedInterfaceSize());
-
-    startTimer (100);
-
+void QuorvelEditor::startUpdateCheck()
+{
     updates.onInfoChanged = [this]
     {
         refreshStatusLine();
@@ -278,27 +317,43 @@ void QuorvelEditor::followTheme()
     applyHeaderColours();
     buildPanels();
     sendLookAndFeelChange();
-    layoutHeader();
+    layoutRoot();
     root.repaint();
 }
 
 //==============================================================================
-void QuorvelEditor::layoutHeader()
+void QuorvelEditor::layoutRoot()
 {
     if (rack == nullptr || presetBar == nullptr)
         return;
 
     const int captionWidth = juce::roundToInt (captionFont().getStringWidthFloat (intensityCaption));
     const auto l = layoutEditor (root.getWidth(), root.getHeight(), captionWidth);
+    placeHeaderControls (l);
+    placeOverlays (l);
+    placePanels (l);
+    toast.setBounds (l.toast);
+}
+
+void QuorvelEditor::placeHeaderControls (const EditorLayout& l)
+{
     ioButton.setBounds (l.ioButton);
     menuButton.setBounds (l.menuButton);
     bypassButton.setBounds (l.bypassButton);
     presetBar->setBounds (l.presetBar);
     intensitySlider.setBounds (l.intensitySlider);
     intensityLabel.setBounds (l.intensityLabel);
+}
+
+void QuorvelEditor::placeOverlays (const EditorLayout& l)
+{
     aboutOverlay.setBounds (l.aboutOverlay);
     updateLink.setBounds (l.updateLink);
     updateOverlay.setBounds (l.updateOverlay);
+}
+
+void QuorvelEditor::placePanels (const EditorLayout& l)
+{
     ioPanel->setVisible (ioButton.getToggleState());
     ioPanel->setBounds (l.ioPanel);
     rack->setBounds (l.rack);
@@ -306,51 +361,57 @@ void QuorvelEditor::layoutHeader()
     bypassVeil.setBounds (l.bypassVeil);
     bypassVeil.sceneArea = l.moduleScene.translated (-l.bypassVeil.getX(), -l.bypassVeil.getY()).toFloat();
     bypassVeil.rackArea = l.rack.translated (-l.bypassVeil.getX(), -l.bypassVeil.getY()).toFloat();
-    toast.setBounds (l.toast);
 }
 
-void QuorvelEditor::paintHeader (juce::Graphics& g)
+void QuorvelEditor::paintRoot (juce::Graphics& g)
 {
-    const auto& pal = palette();
-    const int w = root.getWidth(), h = juce::jmin (root.getHeight(), 44);
-    g.fillAll (pal.windowBackground);
+    g.fillAll (palette().windowBackground);
+    paintSceneGlow (g);
 
-    if (moduleScene != nullptr)
-    {
-        juce::Path glow;
-        glow.addRoundedRectangle (moduleScene->getBounds().toFloat(), 8.0f);
-        drawPathShadow (g, glow, 1.0f, sheenColour(), false);
-    }
-
-    const float textWidth = (float) juce::jmax (w - 32, 0);
     const auto title = productTitle();
     const auto titleFont = makeFont (19.0f, 2, 0.27f);
-    g.setFont (titleFont);
-    g.setColour (pal.textPrimary);
-    g.drawText (title, juce::Rectangle<float> (16.0f, 4.0f, textWidth, (float) h), juce::Justification::centredLeft, true);
-
-    const float a = juce::jmin (textWidth, titleFont.getStringWidthFloat (title) + 4.0f);
-    g.setFont (makeFont (11.0f, 0, 0.06f));
-    g.setColour (pal.textDim);
-    g.drawText (makerByline(), juce::Rectangle<float> (16.0f + a, 5.5f, textWidth - a, (float) h),
-                juce::Justification::centredLeft, true);
-
-    const auto slider = intensitySlider.getBounds().toFloat();
-    g.setFont (captionFont());
-    drawShadowedText (g, intensityCaption, { slider.getX() - 8.0f - 70.0f, slider.getY(), 70.0f, slider.getHeight() },
-                      juce::Justification::centredRight, pal.textSecondary);
-
-    if (! intensityLabel.isVisible())
-    {
-        g.setFont (makeFont (11.0f, 0, 0.0f));
-        g.setColour (pal.textPrimary);
-        g.drawText (juce::String (juce::roundToInt (intensitySlider.getValue())) + " %",
-                    juce::Rectangle<float> (slider.getRight() + 8.0f, slider.getY(), 44.0f, slider.getHeight()),
-                    juce::Justification::centredLeft, true);
-    }
+    const auto texts = layoutHeaderTexts (root.getWidth(), root.getHeight(), titleFont.getStringWidthFloat (title),
+                                          intensitySlider.getBounds().toFloat());
+    paintTitle (g, title, titleFont, texts);
+    paintIntensityTexts (g, texts);
 
     if (statusLine != nullptr)
         statusLine->paint (g, updateLink.isVisible());
+}
+
+void QuorvelEditor::paintSceneGlow (juce::Graphics& g) const
+{
+    if (moduleScene == nullptr)
+        return;
+    juce::Path glow;
+    glow.addRoundedRectangle (moduleScene->getBounds().toFloat(), 8.0f);
+    drawPathShadow (g, glow, 1.0f, sheenColour(), false);
+}
+
+void QuorvelEditor::paintTitle (juce::Graphics& g, const juce::String& title, const juce::Font& titleFont,
+                                const HeaderTexts& texts) const
+{
+    g.setFont (titleFont);
+    g.setColour (palette().textPrimary);
+    g.drawText (title, texts.title, juce::Justification::centredLeft, true);
+
+    g.setFont (makeFont (11.0f, 0, 0.06f));
+    g.setColour (palette().textDim);
+    g.drawText (makerByline(), texts.byline, juce::Justification::centredLeft, true);
+}
+
+void QuorvelEditor::paintIntensityTexts (juce::Graphics& g, const HeaderTexts& texts) const
+{
+    g.setFont (captionFont());
+    drawShadowedText (g, intensityCaption, texts.intensityCaption, juce::Justification::centredRight, palette().textSecondary);
+
+    // The entry box stands in the value's place while it is open.
+    if (intensityLabel.isVisible())
+        return;
+    g.setFont (makeFont (11.0f, 0, 0.0f));
+    g.setColour (palette().textPrimary);
+    g.drawText (juce::String (juce::roundToInt (intensitySlider.getValue())) + " %", texts.intensityValue,
+                juce::Justification::centredLeft, true);
 }
 
 //==============================================================================

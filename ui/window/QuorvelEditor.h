@@ -23,6 +23,12 @@
 
 class QuorvelProcessor;
 
+namespace quorvel::ui
+{
+struct EditorLayout;
+struct HeaderTexts;
+}
+
 /** The plug-in's editor window. Everything visible lives in the root, laid out in a 1000 x 560
     design space (1128 x 560 with the input/output panel) and scaled to the interface size; the
     editor polls the processor every 100 ms. Message thread only. */
@@ -69,7 +75,7 @@ public:
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
 private:
-    /** Paints the background, header and status line, and lays out every child in design pixels. */
+    /** Hands its painting and layout to the editor (paintRoot, layoutRoot). */
     struct Root : juce::Component
     {
         std::function<void (juce::Graphics&)> onPaint;
@@ -79,13 +85,38 @@ private:
     };
 
     void timerCallback() override;
+    /** Makes the editor's look and feel the default one, in the theme the user settings hold. */
+    void installLookAndFeel (const juce::String& storedTheme);
     void buildPanels();
+    void buildPresetBar();
+    /** The intensity bar and the entry box that opens over its value. */
+    void buildIntensityControl();
+    void buildIoAndMenuButtons (bool ioOpen);
+    /** The about card, the status line's update link and the update card, all hidden. */
+    void buildOverlays();
+    void buildStatusLine();
+    void buildBypassButton();
+    /** Hands the root's painting and layout to the editor and shows it. */
+    void installRoot();
+    void startUpdateCheck();
     /** Rebuilds for the process-wide theme that another editor selected. */
     void followTheme();
     /** The header buttons' on-colour, the intensity bar's track and its entry box, from the palette. */
     void applyHeaderColours();
-    void layoutHeader();
-    void paintHeader (juce::Graphics&);
+    /** Places every child of the root in design pixels. */
+    void layoutRoot();
+    void placeHeaderControls (const quorvel::ui::EditorLayout&);
+    void placeOverlays (const quorvel::ui::EditorLayout&);
+    /** The module scene, the rack, the veil over both and the input/output panel. */
+    void placePanels (const quorvel::ui::EditorLayout&);
+    /** The root's own painting, under every child: the background, the scene's glow, the header's
+        texts and the status line. */
+    void paintRoot (juce::Graphics&);
+    void paintSceneGlow (juce::Graphics&) const;
+    void paintTitle (juce::Graphics&, const juce::String& title, const juce::Font& titleFont,
+                     const quorvel::ui::HeaderTexts&) const;
+    /** The "INTENSITY" caption and, unless its entry box is open, the bar's value. */
+    void paintIntensityTexts (juce::Graphics&, const quorvel::ui::HeaderTexts&) const;
     void syncBypass();
     void refreshStatusLine();
     void toggleIoPanel();

@@ -37,6 +37,83 @@ juce::String breakLongWords (const juce::String& note, const juce::Font& font, f
     }
     return words.joinIntoString (" ");
 }
+
+juce::Rectangle<float> takeRow (juce::Rectangle<float>& area, float height)
+{
+    return area.removeFromTop (juce::jmin (height, area.getHeight()));
+}
+
+void paintCardTitle (juce::Graphics& g, juce::Rectangle<float> row)
+{
+    g.setFont (makeCaptionFont());
+    drawShadowedText (g, "UPDATE AVAILABLE", row, juce::Justification::centred, palette().textPrimary);
+    g.setColour (palette().outline);
+    g.fillRect (row.getX(), row.getBottom(), row.getWidth(), 1.0f);
+}
+
+/** The running version, an arrow and the new version, centred as one group in the row. */
+void paintVersionChange (juce::Graphics& g, juce::Rectangle<float> row, const juce::String& newVersion)
+{
+    const auto& pal = palette();
+    const auto font = makeFont (12.5f, 0, 0.0f);
+    const juce::String texts[] = { QUORVEL_VERSION_STRING, "   " + juce::String::charToString (rightArrow) + "   ", newVersion };
+    const juce::Colour colours[] = { pal.textDim, pal.textDim, pal.textPrimary };
+    float groupWidth = 2.0f;
+    for (const auto& t : texts)
+        groupWidth += font.getStringWidthFloat (t);
+    row = row.withSizeKeepingCentre (juce::jmin (groupWidth, row.getWidth()), row.getHeight());
+    g.setFont (font);
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto cell = i == 2 ? row : row.removeFromLeft (juce::jmin (font.getStringWidthFloat (texts[i]), row.getWidth()));
+        g.setColour (colours[i]);
+        g.drawText (texts[i], cell, juce::Justification::centredLeft, true);
+    }
+}
+
+/** How much of a note fits in room: all of it, else the height of its lines that fit whole (0: none). */
+float shownNoteHeight (const juce::TextLayout& note, float room)
+{
+    if (note.getHeight() <= room)
+        return note.getHeight();
+    float shown = 0.0f;
+    for (int i = 0; i < note.getNumLines(); ++i)
+        if (const auto lineBottom = note.getLine (i).getLineBounds().getBottom(); lineBottom <= room)
+            shown = lineBottom;
+    return shown;
+}
+
+/** The recessed box with one bulleted note under another, as many as fit; a note cut by the box's
+    bottom shows only the lines that fit whole, and ends the list. */
+void paintNotes (juce::Graphics& g, juce::Rectangle<float> box, const juce::StringArray& notes)
+{
+    drawRecessedField (g, box, 4.0f);
+
+    const juce::Graphics::ScopedSaveState save (g);
+    const auto bottom = box.getBottom() - 10.0f;
+    g.reduceClipRegion (box.withBottom (bottom).toNearestInt());
+    auto top = box.getY() + 10.0f;
+    for (const auto& note : notes)
+    {
+        if (top >= bottom)
+            break;
+        const auto noteLayout = layoutNote (note, box.getWidth() - 37.0f);
+        const auto room = bottom - top;
+        const bool cut = noteLayout.getHeight() > room;
+        const auto shown = shownNoteHeight (noteLayout, room);
+        if (cut && shown <= 0.0f)
+            break;
+        g.setColour (palette().fieldTextMuted);
+        g.fillEllipse (juce::Rectangle<float> (3.5f, 3.5f).withCentre ({ box.getX() + 15.0f, top + 7.5f }));
+        const juce::Graphics::ScopedSaveState clipNote (g);
+        if (cut)
+            g.reduceClipRegion (juce::Rectangle<float> (box.getX(), top, box.getWidth(), shown).getSmallestIntegerContainer());
+        noteLayout.draw (g, { box.getX() + 25.0f, top, noteLayout.getWidth(), noteLayout.getHeight() });
+        if (cut)
+            break;
+        top += shown + 4.0f;
+    }
+}
 } // namespace
 
 void fadeInOverlay (juce::Component& c)
@@ -147,76 +224,18 @@ juce::Rectangle<float> UpdateOverlay::cardBounds() const
 
 void UpdateOverlay::paint (juce::Graphics& g)
 {
-    const auto& pal = palette();
-    g.fillAll (pal.shadow.withAlpha ((juce::uint8) 0x73));
+    g.fillAll (palette().shadow.withAlpha ((juce::uint8) 0x73));
 
     const auto layout = cardLayout();
     drawPanel (g, layout.card, 0.0f);
 
     auto area = layout.content;
-    const auto row = [&area] (float h) { return area.removeFromTop (juce::jmin (h, area.getHeight())); };
+    paintCardTitle (g, takeRow (area, 28.0f));
+    takeRow (area, 12.0f);
+    paintVersionChange (g, takeRow (area, 20.0f), info.version);
 
-    const auto title = row (28.0f);
-    g.setFont (makeCaptionFont());
-    drawShadowedText (g, "UPDATE AVAILABLE", title, juce::Justification::centred, pal.textPrimary);
-    g.setColour (pal.outline);
-    g.fillRect (title.getX(), title.getBottom(), title.getWidth(), 1.0f);
-
-    row (12.0f);
-    auto versionRow = row (20.0f);
-    const auto font = makeFont (12.5f, 0, 0.0f);
-    const juce::String texts[] = { QUORVEL_VERSION_STRING, "   " + juce::String::charToString (rightArrow) + "   ", info.version };
-    const juce::Colour colours[] = { pal.textDim, pal.textDim, pal.textPrimary };
-    float groupWidth = 2.0f;
-    for (const auto& t : texts)
-        groupWidth += font.getStringWidthFloat (t);
-    versionRow = versionRow.withSizeKeepingCentre (juce::jmin (groupWidth, versionRow.getWidth()), versionRow.getHeight());
-    g.setFont (font);
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto cell = i == 2 ? versionRow
-                                 : versionRow.removeFromLeft (juce::jmin (font.getStringWidthFloat (texts[i]), versionRow.getWidth()));
-        g.setColour (colours[i]);
-        g.drawText (texts[i], cell, juce::Justification::centredLeft, true);
-    }
-
-    const auto box = layout.notesBox;
-    if (box.isEmpty())
-        return;
-    drawRecessedField (g, box, 4.0f);
-
-    const juce::Graphics::ScopedSaveState save (g);
-    const auto bottom = box.getBottom() - 10.0f;
-    g.reduceClipRegion (box.withBottom (bottom).toNearestInt());
-    auto top = box.getY() + 10.0f;
-    for (const auto& note : info.notes)
-    {
-        if (top >= bottom)
-            break;
-        const auto noteLayout = layoutNote (note, box.getWidth() - 37.0f);
-        const auto room = bottom - top;
-        const bool cut = noteLayout.getHeight() > room;
-        auto shown = noteLayout.getHeight();
-        if (cut)
-        {
-            // A note cut by the box's bottom shows only the lines that fit whole.
-            shown = 0.0f;
-            for (int i = 0; i < noteLayout.getNumLines(); ++i)
-                if (const auto lineBottom = noteLayout.getLine (i).getLineBounds().getBottom(); lineBottom <= room)
-                    shown = lineBottom;
-            if (shown <= 0.0f)
-                break;
-        }
-        g.setColour (pal.fieldTextMuted);
-        g.fillEllipse (juce::Rectangle<float> (3.5f, 3.5f).withCentre ({ box.getX() + 15.0f, top + 7.5f }));
-        const juce::Graphics::ScopedSaveState clipNote (g);
-        if (cut)
-            g.reduceClipRegion (juce::Rectangle<float> (box.getX(), top, box.getWidth(), shown).getSmallestIntegerContainer());
-        noteLayout.draw (g, { box.getX() + 25.0f, top, noteLayout.getWidth(), noteLayout.getHeight() });
-        if (cut)
-            break;
-        top += shown + 4.0f;
-    }
+    if (! layout.notesBox.isEmpty())
+        paintNotes (g, layout.notesBox, info.notes);
 }
 
 void UpdateOverlay::resized()
