@@ -17,27 +17,12 @@
 namespace quorvel::ui
 {
 
-std::optional<BandClipboard>& bandClipboard()
-{
-    static std::optional<BandClipboard> clipboard;
-    return clipboard;
-}
-
 FilterGraph::FilterGraph (juce::AudioProcessorValueTreeState& tree, const char* sidePrefix, juce::Colour accent,
                           quorvel::ScopeTap& captureTap)
-    : colour (accent), tap (captureTap), apvts (tree), prefix (sidePrefix)
+    : colour (accent), tap (captureTap), model (tree, sidePrefix), apvts (tree), prefix (sidePrefix)
 {
     analyser.speed = 1;
     analyser.resolution = 2;
-    namespace ids = quorvel::parameterIds;
-    for (int i = 0; i < 5; ++i)
-    {
-        const auto find = [&] (const char* suffix) { return tree.getParameter (makeBandParamId (prefix, i, suffix)); };
-        bands[(size_t) i] = { find (ids::bandType), find (ids::bandFrequency), find (ids::bandGain), find (ids::bandQ),
-                              find (ids::bandSlope), find (ids::bandOn), find (ids::bandBypass) };
-        bandParameters[(size_t) i] = { tree, prefix, i };
-    }
-    eqOnParam = tree.getParameter (eqOnParamId (prefix));
 
     legend.push_back ({ "Pre", palette().fieldText.withAlpha ((juce::uint8) 0x2E), true, {} });
     legend.push_back ({ "Post", palette().fieldText.withAlpha ((juce::uint8) 0x73), true, {} });
@@ -70,34 +55,13 @@ GraphGeometry FilterGraph::geometry() const noexcept
     return { (float) getWidth(), (float) getHeight(), view };
 }
 
-EqBandSettings FilterGraph::bandValues (int band) const
-{
-    return bandParameters[(size_t) band].settings (BandResponse::sampleRate);
-}
-
-bool FilterGraph::isBandOn (int band) const { return bandParameters[(size_t) band].read().on >= 0.5f; }
-bool FilterGraph::isBandBypassed (int band) const { return bandParameters[(size_t) band].read().bypass >= 0.5f; }
-bool FilterGraph::isActive (int band) const { return isBandOn (band); }
-
-BandSet FilterGraph::activeBands() const
-{
-    BandSet s;
-    for (int i = 0; i < 5; ++i)
-        s.set ((size_t) i, isActive (i));
-    return s;
-}
-
-int FilterGraph::selectedCount() const noexcept { return (int) selection.count(); }
-
-int FilterGraph::singleSelectedBand() const
-{
-    if (selection.count() != 1)
-        return -1;
-    for (int i = 0; i < 5; ++i)
-        if (selection[(size_t) i])
-            return isActive (i) ? i : -1;
-    return -1;
-}
+EqBandSettings FilterGraph::bandValues (int band) const { return model.bandValues (band); }
+bool FilterGraph::isBandOn (int band) const { return model.isBandOn (band); }
+bool FilterGraph::isBandBypassed (int band) const { return model.isBandBypassed (band); }
+bool FilterGraph::isActive (int band) const { return model.isBandOn (band); }
+BandSet FilterGraph::activeBands() const { return model.activeBands(); }
+int FilterGraph::selectedCount() const noexcept { return (int) model.selection().count(); }
+int FilterGraph::singleSelectedBand() const { return model.singleSelectedBand(); }
 
 juce::Point<float> FilterGraph::handlePosition (int band) const
 {
@@ -112,7 +76,7 @@ void FilterGraph::refreshResponse()
     std::array<float, 35> key {};
     for (int i = 0; i < 5; ++i)
     {
-        const auto c = bandParameters[(size_t) i].read();
+        const auto c = model.controls (i);
         const float all[] = { c.type, c.frequency, c.gain, c.q, c.slope, c.on, c.bypass };
         std::copy (std::begin (all), std::end (all), key.begin() + 7 * i);
     }
@@ -155,18 +119,8 @@ void FilterGraph::onFrame (double)
     tap.drain (inputScratch, outputScratch, nullptr);
     analyser.push (inputScratch, outputScratch, tap.sampleRate.load());
 
-    std::vector<float>& snapshot = frameSnapshot;
-    snapshot.clear();
-    for (const auto& p : bands)
-        for (const auto* param : { p.type, p.freq, p.gain, p.q, p.slope, p.on })
-            snapshot.push_back (param != nullptr ? param->getValue() : 0.0f);
-    snapshot.push_back (eqOnParam != nullptr ? eqOnParam->getValue() : 0.0f);
-    if (snapshot != paramSnapshot)
-    {
-        paramSnapshot = snapshot;
-        selection &= activeBands();
+    if (model.noticeParameterChanges())
         syncBandPanel();
-    }
 
     if (panelAnimating)
         animateBandPanel();
@@ -193,7 +147,7 @@ void FilterGraph::visibilityChanged()
             cancelSketch();
         endDragGestures();
         dragMode = DragMode::none;
-        selection.reset();
+        model.deselectAll();
         syncBandPanel();
         repaint();
     }
@@ -226,7 +180,7 @@ void FilterGraph::paint (juce::Graphics& g)
     const auto& last = legend.back().bounds;
     viewChipBounds = drawChipRow (g, { last.getRight() + 12.0f, last.getY() }, "View", true);
 
-    const bool eqOff = readParamValue (eqOnParam) < 0.5f && eqOnParam != nullptr;
+    const bool eqOff = readParamValue (model.eqOnParameter()) < 0.5f && model.eqOnParameter() != nullptr;
     if (eqOff)
     {
         g.setColour (pal.fieldTextFaint);
@@ -323,7 +277,7 @@ void FilterGraph::paintCurves (juce::Graphics& g, const GraphGeometry& geo, juce
     responseCurve();
 
     // The focused band's own area.
-    const int focused = hoverBand >= 0 ? hoverBand : (selection.count() == 1 ? singleSelectedBand() : -1);
+    const int focused = hoverBand >= 0 ? hoverBand : (selectedBands().count() == 1 ? singleSelectedBand() : -1);
     if (focused >= 0 && isActive (focused))
     {
         focusPath.clear();
@@ -390,7 +344,7 @@ void FilterGraph::paintClickPreview (juce::Graphics& g, const GraphGeometry& geo
         g.reduceClipRegion (clip);
         g.setColour (graphColour.withAlpha (0.35f));
         const juce::PathStrokeType stroke (1.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
-        if (selection.any())
+        if (selectedBands().any())
         {
             const float dashes[] = { 4.0f, 4.0f };
             juce::Path dashed;
@@ -412,7 +366,7 @@ void FilterGraph::paintHandles (juce::Graphics& g, const GraphGeometry& geo, juc
         if (! isActive (i))
             continue;
         const auto p = handlePosition (i);
-        const bool selected = selection[(size_t) i], hovered = hoverBand == i;
+        const bool selected = selectedBands()[(size_t) i], hovered = hoverBand == i;
         if (selected)
         {
             g.setColour (graphColour.withAlpha (0.22f));

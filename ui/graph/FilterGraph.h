@@ -10,6 +10,7 @@
 #include "ui/graph/BandEditMaths.h"
 #include "ui/graph/BandResponse.h"
 #include "ui/graph/GraphGeometry.h"
+#include "ui/graph/GraphModel.h"
 #include "ui/scopes/LegendChip.h"
 #include "ui/graph/SketchFit.h"
 #include "ui/scopes/SpectrumAnalyser.h"
@@ -27,16 +28,6 @@ namespace quorvel::ui
 {
 
 class BandPanel;
-
-/** A band copied from a graph, as any graph of the process pastes it. */
-struct BandClipboard
-{
-    EqBandSettings band;
-    bool bypassed = false;
-};
-
-/** The process-wide band clipboard, empty at start. Message thread. */
-std::optional<BandClipboard>& bandClipboard();
 
 /** The interactive curve editor of one five-band equaliser: the spectra before and after it, the
     bands' summed response, one handle per active band, and the band panel of the single selected
@@ -75,7 +66,7 @@ public:
     int selectedCount() const noexcept;
     /** The band when exactly one is selected and it is active, else -1. */
     int singleSelectedBand() const;
-    BandSet selectedBands() const noexcept { return selection; }
+    BandSet selectedBands() const noexcept { return model.selection(); }
     /** (x of the frequency, y of the handle value clamped to the plot's height); x is not clamped. */
     juce::Point<float> handlePosition (int band) const;
     /** The summed response in dB at 48 kHz of the active bands that are not bypassed. */
@@ -138,17 +129,6 @@ public:
 private:
     enum class DragMode { none, moveBands, marqueePending, marquee, axisDrag };
 
-    struct BandParams
-    {
-        juce::RangedAudioParameter* type = nullptr;
-        juce::RangedAudioParameter* freq = nullptr;
-        juce::RangedAudioParameter* gain = nullptr;
-        juce::RangedAudioParameter* q = nullptr;
-        juce::RangedAudioParameter* slope = nullptr;
-        juce::RangedAudioParameter* on = nullptr;
-        juce::RangedAudioParameter* byp = nullptr;
-    };
-
     bool isActive (int band) const;
     BandSet activeBands() const;
     void refreshResponse();
@@ -177,17 +157,8 @@ private:
     juce::Colour colour;
     quorvel::ScopeTap& tap;
     std::vector<float> inputScratch, outputScratch;
-    std::array<BandParams, 5> bands;
-    /** The bands' raw values, which every reading of a band goes through. */
-    std::array<quorvel::EqBandParameters, 5> bandParameters;
-    juce::RangedAudioParameter* eqOnParam = nullptr;
-    std::vector<float> paramSnapshot;
-    BandSet selection, marqueeBase;
-    // The bands whose Freq, Gain and Q gestures a move holds open; they are the ones ended.
-    BandSet gestureBands;
-    std::array<DragStart, 5> dragStart;
-    // Whether the move under way has had a vertical part: from then on it writes the level.
-    bool moveLeftItsRow = false;
+    GraphModel model;
+    BandSet marqueeBase;
     DragMode dragMode = DragMode::none;
     juce::ModifierKeys downMods;
     int pressedBand = -1;
@@ -225,7 +196,7 @@ private:
     ColumnFrequencies columns;
     std::array<float, 35> responseKey {};
     bool responseKnown = false;
-    std::vector<float> columnTotal, frameSnapshot;
+    std::vector<float> columnTotal;
     juce::Path prePath, postPath, curvePath, areaPath, focusPath, previewPath;
 
     std::unique_ptr<FrameClock> frameClock;

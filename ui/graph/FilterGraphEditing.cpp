@@ -34,119 +34,68 @@ int FilterGraph::addBandAt (juce::Point<float> p)
 {
     if (! geometry().hasArea())
         return -1;
-
-    for (int b = 0; b < 5; ++b)
-    {
-        if (isActive (b))
-            continue;
-        const auto v = bandForPoint (p);
-        const auto& params = bands[(size_t) b];
-        writeParamGesture (params.type, (float) v.type);
-        writeParamGesture (params.q, v.q);
-        writeParamGesture (params.slope, (float) v.slope);
-        writeParamGesture (params.freq, v.frequency);
-        writeParamGesture (params.gain, v.gainDb);
-        writeParamGesture (params.byp, 0.0f);
-        writeParamGesture (params.on, 1.0f);
-        hoverBand = b;
-        selection.reset();
-        selection.set ((size_t) b);
-        syncBandPanel();
-        repaint();
-        lastAddedBand = b;
-        lastAddMs = nowMs();
-        return b;
-    }
-    return -1;
+    const int b = model.addBand (bandForPoint (p));
+    if (b < 0)
+        return -1;
+    hoverBand = b;
+    syncBandPanel();
+    repaint();
+    lastAddedBand = b;
+    lastAddMs = nowMs();
+    return b;
 }
 
 void FilterGraph::selectBand (int band, bool toggle)
 {
-    if (toggle)
-    {
-        if (band >= 0)
-            selection.flip ((size_t) band);
-    }
-    else
-    {
-        selection.reset();
-        if (band >= 0)
-            selection.set ((size_t) band);
-    }
+    model.select (band, toggle);
     syncBandPanel();
     repaint();
 }
 
 void FilterGraph::deselectAll()
 {
-    selection.reset();
+    model.deselectAll();
     syncBandPanel();
     repaint();
 }
 
 void FilterGraph::selectAllActive()
 {
-    selection = activeBands();
+    model.selectAllActive();
     syncBandPanel();
     repaint();
 }
 
 void FilterGraph::selectNeighbour (int direction)
 {
-    const int next = neighbourBand (singleSelectedBand(), direction, activeBands());
-    if (next < 0)
+    if (! model.selectNeighbour (direction))
         return;
-    selection.reset();
-    selection.set ((size_t) next);
     syncBandPanel();
     repaint();
 }
 
 void FilterGraph::toggleBypass (int band)
 {
-    writeParamGesture (bands[(size_t) band].byp, isBandBypassed (band) ? 0.0f : 1.0f);
+    model.toggleBypass (band);
     repaint();
 }
 
-void FilterGraph::setType (int band, int type)
-{
-    const bool wasCut = isCutType (bandValues (band).type);
-    writeParamGesture (bands[(size_t) band].type, (float) type);
-    if (wasCut != isCutType (type))
-        setQ (band, 1.0f);
-}
+void FilterGraph::setType (int band, int type) { model.setType (band, type); }
 
-void FilterGraph::setQ (int band, float q)
-{
-    writeParamGesture (bands[(size_t) band].q, juce::jlimit (0.1f, 18.0f, q));
-}
+void FilterGraph::setQ (int band, float q) { model.setQ (band, q); }
 
-void FilterGraph::cycleSlope (int band)
-{
-    writeParamGesture (bands[(size_t) band].slope, (float) ((bandValues (band).slope + 1) % 9));
-}
+void FilterGraph::cycleSlope (int band) { model.cycleSlope (band); }
 
-void FilterGraph::nudgeGain (int band, float db)
-{
-    const auto v = bandValues (band);
-    if (! isCutType (v.type))
-        writeParamGesture (bands[(size_t) band].gain, juce::jlimit (-18.0f, 18.0f, v.gainDb + db));
-}
+void FilterGraph::nudgeGain (int band, float db) { model.nudgeGain (band, db); }
 
 void FilterGraph::adjustQOrSlope (int band, float wheelDelta, int steps)
 {
-    const auto v = bandValues (band);
-    if (! isCutType (v.type))
-        setQ (band, v.q * std::exp (1.5f * wheelDelta));
-    else if (steps != 0)
-        writeParamGesture (bands[(size_t) band].slope, (float) juce::jlimit (0, 8, v.slope - steps));
+    model.adjustQOrSlope (band, wheelDelta, steps);
 }
 
 void FilterGraph::removePoint (int band)
 {
-    writeParamGesture (bands[(size_t) band].byp, 0.0f);
-    writeParamGesture (bands[(size_t) band].on, 0.0f);
-    selection.reset ((size_t) band);
+    model.removeBand (band);
     if (hoverBand == band)
         hoverBand = -1;
 
@@ -162,27 +111,10 @@ void FilterGraph::removePoint (int band)
 
 void FilterGraph::pasteBand()
 {
-    const auto& clip = bandClipboard();
-    if (! clip)
+    if (model.pasteBand() < 0)
         return;
-    for (int b = 0; b < 5; ++b)
-    {
-        if (isActive (b))
-            continue;
-        const auto& params = bands[(size_t) b];
-        writeParamGesture (params.type, (float) clip->band.type);
-        writeParamGesture (params.q, clip->band.q);
-        writeParamGesture (params.slope, (float) clip->band.slope);
-        writeParamGesture (params.freq, clip->band.frequency);
-        writeParamGesture (params.gain, clip->band.gainDb);
-        writeParamGesture (params.byp, clip->bypassed ? 1.0f : 0.0f);
-        writeParamGesture (params.on, 1.0f);
-        selection.reset();
-        selection.set ((size_t) b);
-        syncBandPanel();
-        repaint();
-        return;
-    }
+    syncBandPanel();
+    repaint();
 }
 
 bool FilterGraph::isNearCurve (juce::Point<float> p)
@@ -192,57 +124,14 @@ bool FilterGraph::isNearCurve (juce::Point<float> p)
 }
 
 //==============================================================================
-void FilterGraph::beginDragGestures()
-{
-    endDragGestures();
-    moveLeftItsRow = false;
-    for (int b = 0; b < 5; ++b)
-    {
-        if (! selection[(size_t) b])
-            continue;
-        const auto v = bandValues (b);
-        dragStart[(size_t) b] = { v.frequency, handleValueDb (v), v.q };
-        const auto& params = bands[(size_t) b];
-        for (auto* p : { params.freq, params.gain, params.q })
-            if (p != nullptr)
-                p->beginChangeGesture();
-        gestureBands.set ((size_t) b);
-    }
-}
+void FilterGraph::beginDragGestures() { model.beginMove(); }
 
 void FilterGraph::dragSelection (float octaves, float db, bool frequencyOnly)
 {
-    // Only bands whose gestures are open are written, so every value lands inside a gesture.
-    const auto moving = selection & gestureBands & activeBands();
-    moveLeftItsRow = moveLeftItsRow || (db != 0.0f && ! frequencyOnly);
-    for (int b = 0; b < 5; ++b)
-    {
-        if (! moving[(size_t) b])
-            continue;
-        const auto v = draggedValues (dragStart[(size_t) b], isCutType (bandValues (b).type), { octaves, db }, frequencyOnly,
-                                      moveLeftItsRow);
-        const auto& params = bands[(size_t) b];
-        writeParamInGesture (params.freq, v.freq);
-        if (v.gainDb)
-            writeParamInGesture (params.gain, *v.gainDb);
-        if (v.q)
-            writeParamInGesture (params.q, *v.q);
-    }
+    model.moveSelection (octaves, db, frequencyOnly);
 }
 
-void FilterGraph::endDragGestures()
-{
-    for (int b = 0; b < 5; ++b)
-    {
-        if (! gestureBands[(size_t) b])
-            continue;
-        const auto& params = bands[(size_t) b];
-        for (auto* p : { params.freq, params.gain, params.q })
-            if (p != nullptr)
-                p->endChangeGesture();
-    }
-    gestureBands.reset();
-}
+void FilterGraph::endDragGestures() { model.endMove(); }
 
 //==============================================================================
 void FilterGraph::mouseMove (const juce::MouseEvent& e)
@@ -279,7 +168,7 @@ void FilterGraph::mouseDown (const juce::MouseEvent& e)
     downMods = e.mods;
     pressedBand = -1;
     movedSinceDown = false;
-    hadSelectionAtDown = selection.any();
+    hadSelectionAtDown = model.selection().any();
 
     if (toggleChipAt (legend, p))
     {
@@ -327,20 +216,20 @@ void FilterGraph::mouseDown (const juce::MouseEvent& e)
     if (b >= 0)
     {
         pressedBand = b;
-        if (shift && ! alt && selection.any())
+        if (shift && ! alt && model.selection().any())
         {
-            selection |= bandRange (b, rangeAnchor (selection, b), activeBands());
+            model.extendSelectionTo (b);
             syncBandPanel();
         }
         else if (ctrl && ! alt)
         {
             selectBand (b, true);
         }
-        else if (! selection[(size_t) b])
+        else if (! model.selection()[(size_t) b])
         {
             selectBand (b, false);
         }
-        if (selection[(size_t) b])
+        if (model.selection()[(size_t) b])
         {
             dragMode = DragMode::moveBands;
             beginDragGestures();
@@ -411,7 +300,7 @@ void FilterGraph::mouseDrag (const juce::MouseEvent& e)
             dragMode = DragMode::marquee;
             if (! e.mods.isShiftDown())
                 deselectAll();
-            marqueeBase = selection;
+            marqueeBase = model.selection();
             [[fallthrough]];
         case DragMode::marquee:
         {
@@ -420,7 +309,7 @@ void FilterGraph::mouseDrag (const juce::MouseEvent& e)
             for (int b = 0; b < 5; ++b)
                 if (isActive (b) && marquee.contains (handlePosition (b)))
                     inside.set ((size_t) b);
-            selection = inside;
+            model.setSelection (inside);
             syncBandPanel();
             break;
         }
@@ -495,10 +384,7 @@ void FilterGraph::mouseDoubleClick (const juce::MouseEvent& e)
 
     if (! isActive (b) || e.mods.isAltDown() || (recent && b == lastAddedBand))
         return;
-    if (isCutType (bandValues (b).type))
-        setQ (b, 1.0f);
-    else
-        writeParamGesture (bands[(size_t) b].gain, 0.0f);
+    model.resetGainOrQ (b);
     syncBandPanel();
     repaint();
 }
@@ -513,7 +399,7 @@ void FilterGraph::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWh
     if (const int b = hitTestBand (e.position); b >= 0)
         targets.set ((size_t) b);
     else if (geo.plot.contains (e.position) && ! e.mods.isAltDown())
-        targets = selection & activeBands();
+        targets = model.selection() & activeBands();
 
     if (targets.none() || e.mods.isAltDown())
     {
@@ -574,13 +460,13 @@ bool FilterGraph::keyPressed (const juce::KeyPress& key)
         selectAllActive();
         return true;
     }
-    if (selection.none())
+    if (model.selection().none())
         return false;
 
     if ((code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey) && plain)
     {
         for (int b = 0; b < 5; ++b)
-            if (selection[(size_t) b])
+            if (model.selection()[(size_t) b])
                 removePoint (b);
         return true;
     }

@@ -32,7 +32,7 @@ void FilterGraph::showPointMenu (int band)
                       else if (result >= 10 && result <= 15)
                           setType (band, result - 10);
                       else if (result == 3)
-                          bandClipboard() = BandClipboard { bandValues (band), isBandBypassed (band) };
+                          model.copyBand (band);
                       else if (result == 2)
                           removePoint (band);
                   });

@@ -12,7 +12,7 @@ namespace quorvel::ui
 void FilterGraph::drawButtonClicked()
 {
     sketchColumns.clear();
-    selection.reset();
+    model.deselectAll();
     syncBandPanel();
     repaint();
 }
@@ -92,27 +92,7 @@ void FilterGraph::commitSketch()
     // The final stroke is fitted here; the thread's last answer may be of an older one.
     const auto fitted = fitSketch (sketchPoints());
     if (! fitted.empty())
-    {
-        for (size_t i = 0; i < bands.size(); ++i)
-        {
-            const auto& params = bands[i];
-            if (i < fitted.size())
-            {
-                const auto& b = fitted[i];
-                writeParamGesture (params.type, (float) b.type);
-                writeParamGesture (params.freq, b.frequency);
-                writeParamGesture (params.gain, std::round (10.0f * b.gainDb) / 10.0f);
-                writeParamGesture (params.q, b.q);
-                writeParamGesture (params.slope, (float) b.slope);
-                writeParamGesture (params.byp, 0.0f);
-                writeParamGesture (params.on, 1.0f);
-            }
-            else if (isActive ((int) i))
-            {
-                writeParamGesture (params.on, 0.0f);
-            }
-        }
-    }
+        model.writeFittedBands (fitted);
     cancelSketch();
 }
 
