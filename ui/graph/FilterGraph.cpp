@@ -10,7 +10,6 @@
 #include "ui/scopes/PlotDrawing.h"
 #include "ui/graph/BandPanel.h"
 #include "ui/graph/BandText.h"
-#include "ui/graph/SketchFitter.h"
 
 #include <cmath>
 
@@ -143,7 +142,7 @@ void FilterGraph::visibilityChanged()
     {
         frameClock.reset();
         // A hidden graph may never see the mouse-up of a move or a stroke it was in.
-        if (drawing)
+        if (sketch.isDrawing())
             cancelSketch();
         endDragGestures();
         dragMode = DragMode::none;
@@ -190,7 +189,7 @@ void FilterGraph::paint (juce::Graphics& g)
     }
 
     const bool drawOn = isDrawOn();
-    if ((activeBands().none() && ! drawOn) || (drawOn && sketchColumns.empty()))
+    if ((activeBands().none() && ! drawOn) || (drawOn && ! sketch.hasStroke()))
     {
         g.setColour (pal.fieldTextFaint);
         g.setFont (makeFont (8.5f, 1, 0.14f));
@@ -201,7 +200,7 @@ void FilterGraph::paint (juce::Graphics& g)
     }
 
     // The fitted preview stands in for the curve and the handles while drawing.
-    const bool previewing = drawOn && ! fitPreview.empty();
+    const bool previewing = drawOn && ! sketchPreview().empty();
     paintCurves (g, geo, graphColour, ! previewing);
     paintSketch (g, geo, graphColour);
     if (! drawOn)

@@ -11,6 +11,7 @@
 #include "ui/graph/BandResponse.h"
 #include "ui/graph/GraphGeometry.h"
 #include "ui/graph/GraphModel.h"
+#include "ui/graph/GraphSketch.h"
 #include "ui/scopes/LegendChip.h"
 #include "ui/graph/SketchFit.h"
 #include "ui/scopes/SpectrumAnalyser.h"
@@ -101,7 +102,7 @@ public:
     /** Draw mode: the Draw button's toggle state. */
     bool isDrawOn() const noexcept { return drawButton.getToggleState(); }
     /** A stroke is being drawn. */
-    bool isDrawing() const noexcept { return drawing; }
+    bool isDrawing() const noexcept { return sketch.isDrawing(); }
     juce::Button& getDrawButton() noexcept { return drawButton; }
     /** Writes a stroke segment between two graph positions into the drawn columns. */
     void addSketchSegment (juce::Point<float> a, juce::Point<float> b);
@@ -116,11 +117,11 @@ public:
     /** Discards the stroke and ends Draw mode without touching the bands. */
     void cancelSketch();
     /** The displayed preview, one dB value per pixel column, empty while there is none. */
-    const std::vector<float>& sketchPreview() const noexcept { return fitPreview; }
+    const std::vector<float>& sketchPreview() const noexcept { return sketch.preview(); }
     /** The response of the latest fitted bands, one dB value per pixel column. */
-    const std::vector<float>& sketchTarget() const noexcept { return fitTarget; }
+    const std::vector<float>& sketchTarget() const noexcept { return sketch.target(); }
 
-    class SketchFitter;
+    using SketchFitter = ui::SketchFitter;
 
     ViewRange view { -18.0f, 18.0f, 6.0f, -36.0f, 36.0f, 20.0f, 20000.0f, -18.0f, 18.0f };
     std::vector<LegendChip> legend;
@@ -172,15 +173,7 @@ private:
     int lastAddedBand = -1;
     double lastAddMs = 0.0;
     IconButton drawButton { "Draw", IconButton::pencil, palette().controlOn };
-    std::vector<float> sketchColumns;
-    bool drawing = false;
-    std::unique_ptr<SketchFitter> fitter;
-    int strokeGeneration = 0;
-    std::vector<float> fitTarget, fitPreview;
-    bool strokeDirty = false;
-    double lastPollMs = 0.0;
-    juce::Path fadePath;
-    double fadeStartMs = 0.0;
+    GraphSketch sketch;
     WheelState wheelState;
     juce::AudioProcessorValueTreeState& apvts;
     const char* prefix;

@@ -269,11 +269,10 @@ void FilterGraph::mouseDown (const juce::MouseEvent& e)
 void FilterGraph::mouseDrag (const juce::MouseEvent& e)
 {
     const auto p = e.position;
-    if (drawing)
+    if (sketch.isDrawing())
     {
-        addSketchSegment (lastMouse, p);
+        sketch.extendStroke (lastMouse, p, geometry());
         lastMouse = p;
-        strokeDirty = true;
         repaint();
         return;
     }
@@ -329,7 +328,7 @@ void FilterGraph::mouseDrag (const juce::MouseEvent& e)
 
 void FilterGraph::mouseUp (const juce::MouseEvent& e)
 {
-    if (drawing)
+    if (sketch.isDrawing())
     {
         commitSketch();
         return;
@@ -392,7 +391,7 @@ void FilterGraph::mouseDoubleClick (const juce::MouseEvent& e)
 void FilterGraph::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     // A zoom would re-map the columns already drawn; a movement that is no number moves nothing.
-    if (drawing || ! std::isfinite (wheelDelta (wheel)))
+    if (sketch.isDrawing() || ! std::isfinite (wheelDelta (wheel)))
         return;
     const auto geo = geometry();
     BandSet targets;
@@ -432,7 +431,7 @@ void FilterGraph::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWh
 
 void FilterGraph::mouseMagnify (const juce::MouseEvent& e, float scale)
 {
-    if (! std::isfinite (scale) || drawing)
+    if (! std::isfinite (scale) || sketch.isDrawing())
         return;
     view.zoomFrequency (1.0f / juce::jmax (scale, 0.01f), geometry().frequencyAt (e.position.x));
     syncBandPanel();
