@@ -18,7 +18,8 @@ namespace quorvel::ui
 
 FilterGraph::FilterGraph (juce::AudioProcessorValueTreeState& tree, const char* sidePrefix, juce::Colour accent,
                           quorvel::ScopeTap& captureTap)
-    : colour (accent), tap (captureTap), model (tree, sidePrefix), apvts (tree), prefix (sidePrefix)
+    : colour (accent), tap (captureTap), model (tree, sidePrefix),
+      panelPlacement (*this, tree, sidePrefix, accent)
 {
     analyser.speed = 1;
     analyser.resolution = 2;
@@ -42,7 +43,7 @@ FilterGraph::~FilterGraph()
 {
     frameClock.reset();
     endDragGestures();
-    bandPanel.reset();
+    panelPlacement.removePanel();
 }
 
 //==============================================================================
@@ -110,6 +111,17 @@ void FilterGraph::resetView()
     view.reset();
 }
 
+void FilterGraph::resetZoom()
+{
+    resetView();
+    resized();
+    repaint();
+}
+
+void FilterGraph::syncBandPanel() { panelPlacement.sync(); }
+void FilterGraph::placeBandPanel() { panelPlacement.place(); }
+void FilterGraph::animateBandPanel() { panelPlacement.animate(); }
+
 //==============================================================================
 void FilterGraph::onFrame (double)
 {
@@ -121,7 +133,7 @@ void FilterGraph::onFrame (double)
     if (model.noticeParameterChanges())
         syncBandPanel();
 
-    if (panelAnimating)
+    if (panelPlacement.isAnimating())
         animateBandPanel();
     pollSketchFit();
     repaint();
@@ -325,7 +337,7 @@ void FilterGraph::paintClickPreview (juce::Graphics& g, const GraphGeometry& geo
 
     // What a click here would add, on top of the total.
     if (hoverPoint && hoverBand < 0 && dragMode == DragMode::none && ! geo.frequencyStrip().contains (*hoverPoint)
-        && ! (bandPanel != nullptr && bandPanel->isVisible() && bandPanel->getBounds().toFloat().contains (*hoverPoint)))
+        && ! (getBandPanel() != nullptr && getBandPanel()->isVisible() && getBandPanel()->getBounds().toFloat().contains (*hoverPoint)))
     {
         BiquadSection sections[8];
         const int count = designEqBand (bandForPoint (*hoverPoint), BandResponse::sampleRate, sections);
@@ -417,7 +429,7 @@ void FilterGraph::paintCrosshair (juce::Graphics& g, const GraphGeometry& geo)
     g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (hoverPoint->x), 32.0f, 1.0f, plot.getHeight()));
 
     const juce::Rectangle<float> readout (38.0f, plot.getBottom() - 18.0f, 220.0f, 14.0f);
-    if (bandPanel != nullptr && bandPanel->isVisible() && bandPanel->getBounds().toFloat().intersects (readout))
+    if (getBandPanel() != nullptr && getBandPanel()->isVisible() && getBandPanel()->getBounds().toFloat().intersects (readout))
         return;
     g.setColour (pal.fieldTextMuted);
     g.setFont (makeFont (9.5f, 0, 0.0f));

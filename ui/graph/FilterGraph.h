@@ -8,6 +8,7 @@
 #include "ui/look/Palette.h"
 #include "ui/controls/WheelStep.h"
 #include "ui/graph/BandEditMaths.h"
+#include "ui/graph/BandPanelPlacement.h"
 #include "ui/graph/BandResponse.h"
 #include "ui/graph/GraphGeometry.h"
 #include "ui/graph/GraphModel.h"
@@ -93,10 +94,14 @@ public:
     /** Bypasses, then switches the band off; the panel follows once the current event is handled. */
     void removePoint (int band);
     void pasteBand();
+    void copyBand (int band) const;
+    void selectAllActive();
+    /** Shows the whole view again. */
+    void resetZoom();
     bool isNearCurve (juce::Point<float> p);
 
     /** The band panel on screen, or null. */
-    BandPanel* getBandPanel() const noexcept { return bandPanel.get(); }
+    BandPanel* getBandPanel() const noexcept { return panelPlacement.panel(); }
     bool isDragging() const noexcept { return dragMode != DragMode::none; }
 
     /** Draw mode: the Draw button's toggle state. */
@@ -140,9 +145,6 @@ private:
     void syncBandPanel();
     void animateBandPanel();
     void placeBandPanel();
-    void showPointMenu (int band);
-    void showBackgroundMenu();
-    void selectAllActive();
     double nowMs() const;
 
     void paintSpectra (juce::Graphics&, const GraphGeometry&);
@@ -175,13 +177,7 @@ private:
     IconButton drawButton { "Draw", IconButton::pencil, palette().controlOn };
     GraphSketch sketch;
     WheelState wheelState;
-    juce::AudioProcessorValueTreeState& apvts;
-    const char* prefix;
-    std::unique_ptr<BandPanel> bandPanel;
-    int panelBand = -1;
-    float panelFromX = 0.0f, panelToX = 0.0f;
-    double panelAnimStartMs = 0.0;
-    bool panelAnimating = false;
+    BandPanelPlacement panelPlacement;
     juce::Rectangle<float> viewChipBounds;
 
     // Designs and column frequencies kept between frames; the normalised values they were made from.

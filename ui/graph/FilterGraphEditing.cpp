@@ -3,6 +3,7 @@
 #include "ui/controls/ParameterGesture.h"
 #include "ui/scopes/PlotDrawing.h"
 #include "ui/graph/BandPanel.h"
+#include "ui/graph/GraphMenus.h"
 
 #include <cmath>
 
@@ -58,6 +59,8 @@ void FilterGraph::deselectAll()
     syncBandPanel();
     repaint();
 }
+
+void FilterGraph::copyBand (int band) const { model.copyBand (band); }
 
 void FilterGraph::selectAllActive()
 {
@@ -203,11 +206,11 @@ void FilterGraph::mouseDown (const juce::MouseEvent& e)
         if (b >= 0)
         {
             selectBand (b, false);
-            showPointMenu (b);
+            showBandMenu (*this, b, lastMouse);
         }
         else if (geo.plot.contains (p))
         {
-            showBackgroundMenu();
+            showBackgroundMenu (*this, lastMouse);
         }
         return;
     }
