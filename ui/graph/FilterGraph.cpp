@@ -42,7 +42,7 @@ FilterGraph::FilterGraph (juce::AudioProcessorValueTreeState& tree, const char* 
 FilterGraph::~FilterGraph()
 {
     frameClock.reset();
-    endDragGestures();
+    model.endMove();
     panelPlacement.removePanel();
 }
 
@@ -156,8 +156,7 @@ void FilterGraph::visibilityChanged()
         // A hidden graph may never see the mouse-up of a move or a stroke it was in.
         if (sketch.isDrawing())
             cancelSketch();
-        endDragGestures();
-        dragMode = DragMode::none;
+        editing.abandonGesture();
         model.deselectAll();
         syncBandPanel();
         repaint();
@@ -223,12 +222,12 @@ void FilterGraph::paint (juce::Graphics& g)
     if (eqOff)
         g.endTransparencyLayer();
 
-    if (dragMode == DragMode::marquee && marquee.getWidth() > 0.0f && marquee.getHeight() > 0.0f)
+    if (editing.dragMode() == DragMode::marquee && editing.marquee().getWidth() > 0.0f && editing.marquee().getHeight() > 0.0f)
     {
         g.setColour (graphColour.withAlpha ((juce::uint8) 0x14));
-        g.fillRect (marquee);
+        g.fillRect (editing.marquee());
         g.setColour (graphColour.withAlpha ((juce::uint8) 0x99));
-        g.drawRect (marquee, 1.0f);
+        g.drawRect (editing.marquee(), 1.0f);
     }
 
     paintCrosshair (g, geo);
@@ -288,7 +287,7 @@ void FilterGraph::paintCurves (juce::Graphics& g, const GraphGeometry& geo, juce
     responseCurve();
 
     // The focused band's own area.
-    const int focused = hoverBand >= 0 ? hoverBand : (selectedBands().count() == 1 ? singleSelectedBand() : -1);
+    const int focused = editing.hoverBand() >= 0 ? editing.hoverBand() : (selectedBands().count() == 1 ? singleSelectedBand() : -1);
     if (focused >= 0 && isActive (focused))
     {
         focusPath.clear();
@@ -336,11 +335,11 @@ void FilterGraph::paintClickPreview (juce::Graphics& g, const GraphGeometry& geo
     const juce::Rectangle<int> clip (6, 32, juce::roundToInt (plot.getWidth()), juce::roundToInt (plot.getHeight()));
 
     // What a click here would add, on top of the total.
-    if (hoverPoint && hoverBand < 0 && dragMode == DragMode::none && ! geo.frequencyStrip().contains (*hoverPoint)
-        && ! (getBandPanel() != nullptr && getBandPanel()->isVisible() && getBandPanel()->getBounds().toFloat().contains (*hoverPoint)))
+    if (editing.hoverPoint() && editing.hoverBand() < 0 && editing.dragMode() == DragMode::none && ! geo.frequencyStrip().contains (*editing.hoverPoint())
+        && ! (getBandPanel() != nullptr && getBandPanel()->isVisible() && getBandPanel()->getBounds().toFloat().contains (*editing.hoverPoint())))
     {
         BiquadSection sections[8];
-        const int count = designEqBand (bandForPoint (*hoverPoint), BandResponse::sampleRate, sections);
+        const int count = designEqBand (bandForPoint (*editing.hoverPoint()), BandResponse::sampleRate, sections);
         previewPath.clear();
         for (size_t i = 0; i < n; ++i)
         {
@@ -377,7 +376,7 @@ void FilterGraph::paintHandles (juce::Graphics& g, const GraphGeometry& geo, juc
         if (! isActive (i))
             continue;
         const auto p = handlePosition (i);
-        const bool selected = selectedBands()[(size_t) i], hovered = hoverBand == i;
+        const bool selected = selectedBands()[(size_t) i], hovered = editing.hoverBand() == i;
         if (selected)
         {
             g.setColour (graphColour.withAlpha (0.22f));
@@ -390,7 +389,7 @@ void FilterGraph::paintHandles (juce::Graphics& g, const GraphGeometry& geo, juc
         const auto c = hovered ? graphColour.interpolatedWith (pal.textPrimary, 0.175f) : graphColour;
         BandPanel::drawBadge (g, box, i + 1, c, isBandBypassed (i), 1.0f);
 
-        if (hovered || (selected && dragMode == DragMode::moveBands))
+        if (hovered || (selected && editing.dragMode() == DragMode::moveBands))
             paintValueLabel (g, geo, i, p);
     }
 }
@@ -421,19 +420,19 @@ void FilterGraph::paintValueLabel (juce::Graphics& g, const GraphGeometry& geo, 
 
 void FilterGraph::paintCrosshair (juce::Graphics& g, const GraphGeometry& geo)
 {
-    if (! hoverPoint || hoverBand >= 0 || dragMode == DragMode::moveBands)
+    if (! editing.hoverPoint() || editing.hoverBand() >= 0 || editing.dragMode() == DragMode::moveBands)
         return;
     const auto& pal = palette();
     const auto plot = geo.plot;
     g.setColour (pal.fieldText.withAlpha ((juce::uint8) 0x1F));
-    g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (hoverPoint->x), 32.0f, 1.0f, plot.getHeight()));
+    g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (editing.hoverPoint()->x), 32.0f, 1.0f, plot.getHeight()));
 
     const juce::Rectangle<float> readout (38.0f, plot.getBottom() - 18.0f, 220.0f, 14.0f);
     if (getBandPanel() != nullptr && getBandPanel()->isVisible() && getBandPanel()->getBounds().toFloat().intersects (readout))
         return;
     g.setColour (pal.fieldTextMuted);
     g.setFont (makeFont (9.5f, 0, 0.0f));
-    g.drawText (crosshairText (geo.frequencyAt (hoverPoint->x), geo.dbAt (hoverPoint->y)), readout,
+    g.drawText (crosshairText (geo.frequencyAt (editing.hoverPoint()->x), geo.dbAt (editing.hoverPoint()->y)), readout,
                 juce::Justification::centredLeft, false);
 }
 

@@ -10,6 +10,7 @@
 #include "ui/graph/BandEditMaths.h"
 #include "ui/graph/BandPanelPlacement.h"
 #include "ui/graph/BandResponse.h"
+#include "ui/graph/GraphEditing.h"
 #include "ui/graph/GraphGeometry.h"
 #include "ui/graph/GraphModel.h"
 #include "ui/graph/GraphSketch.h"
@@ -102,7 +103,7 @@ public:
 
     /** The band panel on screen, or null. */
     BandPanel* getBandPanel() const noexcept { return panelPlacement.panel(); }
-    bool isDragging() const noexcept { return dragMode != DragMode::none; }
+    bool isDragging() const noexcept { return editing.isDragging(); }
 
     /** Draw mode: the Draw button's toggle state. */
     bool isDrawOn() const noexcept { return drawButton.getToggleState(); }
@@ -133,15 +134,13 @@ public:
     SpectrumAnalyser analyser;
 
 private:
-    enum class DragMode { none, moveBands, marqueePending, marquee, axisDrag };
+    friend class GraphEditing;
+    using DragMode = GraphEditing::DragMode;
 
     bool isActive (int band) const;
     BandSet activeBands() const;
     void refreshResponse();
     void resetView();
-    void beginDragGestures();
-    void dragSelection (float octaves, float db, bool frequencyOnly);
-    void endDragGestures();
     void syncBandPanel();
     void animateBandPanel();
     void placeBandPanel();
@@ -161,22 +160,9 @@ private:
     quorvel::ScopeTap& tap;
     std::vector<float> inputScratch, outputScratch;
     GraphModel model;
-    BandSet marqueeBase;
-    DragMode dragMode = DragMode::none;
-    juce::ModifierKeys downMods;
-    int pressedBand = -1;
-    bool movedSinceDown = false;
-    bool hadSelectionAtDown = false;
-    float axisAnchorHz = 1000.0f;
-    juce::Point<float> downPoint, lastMouse, dragAccumulator;
-    juce::Rectangle<float> marquee;
-    int hoverBand = -1;
-    std::optional<juce::Point<float>> hoverPoint;
-    int lastAddedBand = -1;
-    double lastAddMs = 0.0;
+    GraphEditing editing { *this, model };
     IconButton drawButton { "Draw", IconButton::pencil, palette().controlOn };
     GraphSketch sketch;
-    WheelState wheelState;
     BandPanelPlacement panelPlacement;
     juce::Rectangle<float> viewChipBounds;
 
