@@ -232,12 +232,12 @@ bool refineBands (const SketchCurve& target, std::vector<FitBand>& bands, const 
     return true;
 }
 
-std::vector<EqBandSettings> fitBands (const SketchCurve& target, const FitStop& stop)
+namespace
+{
+/** Gives each deep end a cut, with whichever of the nine slopes follows it best; false when stopped. */
+bool fitDeepEnds (const SketchCurve& target, std::vector<FitBand>& set, const FitStop& stop)
 {
     const auto& g = grid();
-    std::vector<FitBand> set;
-
-    // A deep end always gets a cut, with whichever of the nine slopes follows it best.
     for (const int end : { 0, last })
     {
         if (target[(size_t) end] > deepDb)
@@ -252,47 +252,74 @@ std::vector<EqBandSettings> fitBands (const SketchCurve& target, const FitStop& 
         bool haveBest = false;
         for (int s = 0; s <= 8; ++s)
             if (! tryCandidate (target, set, makeBand (type, g.logHz[(size_t) d], 0.0f, 0.0f, s), stop, best, haveBest))
-                return {};
+                return false;
         set = std::move (best.bands);
     }
+    return true;
+}
+
+/** The bands that may take up the largest residual r: a bell over its peak, and a shelf at each end
+    that has no cut. */
+std::vector<FitBand> candidatesFor (const SketchCurve& r, const std::vector<FitBand>& set)
+{
+    const auto& g = grid();
+    int p = 0;
+    for (int j = 1; j < sketchGridSize; ++j)
+        if (std::abs (r[(size_t) j]) > std::abs (r[(size_t) p]))
+            p = j;
+    const auto magnitude = [&r] (int j) { return std::abs (r[(size_t) j]); };
+    int lo = p, hi = p;
+    while (lo > 0 && magnitude (lo) > magnitude (p) / 2.0f)
+        --lo;
+    while (hi < last && magnitude (hi) > magnitude (p) / 2.0f)
+        ++hi;
+    const float width = (float) (hi - lo) * std::log2 (1000.0f) / (float) last;
+
+    std::vector<FitBand> candidates;
+    candidates.push_back (makeBand ((int) EqPointType::bell, g.logHz[(size_t) p], r[(size_t) p],
+                                    std::log2 (1.4f / std::max (width, 0.2f)), 1));
+    if (! hasType (set, (int) EqPointType::lowCut))
+    {
+        int v = 0;
+        while (v < last && magnitude (v) > magnitude (0) / 2.0f)
+            ++v;
+        candidates.push_back (makeBand ((int) EqPointType::lowShelf, g.logHz[(size_t) v], r[0], 0.0f, 1));
+    }
+    if (! hasType (set, (int) EqPointType::highCut))
+    {
+        int v = last;
+        while (v > 0 && magnitude (v) > magnitude (last) / 2.0f)
+            --v;
+        candidates.push_back (makeBand ((int) EqPointType::highShelf, g.logHz[(size_t) v], r[(size_t) last], 0.0f, 1));
+    }
+    return candidates;
+}
+
+/** The fitted bands as settings, without the ones too weak to hear. */
+std::vector<EqBandSettings> audibleSettings (const std::vector<FitBand>& set)
+{
+    std::vector<EqBandSettings> out;
+    for (const auto& b : set)
+    {
+        if (isCut (b.type) || std::abs (b.gainDb) >= 0.3f)
+            out.push_back ({ b.type, std::exp2 (b.logFreq), b.gainDb, std::exp2 (b.logQ), b.slope });
+    }
+    return out;
+}
+} // namespace
+
+std::vector<EqBandSettings> fitBands (const SketchCurve& target, const FitStop& stop)
+{
+    std::vector<FitBand> set;
+    if (! fitDeepEnds (target, set, stop))
+        return {};
 
     double err = sketchError (target, set);
     while (set.size() < 5 && err > goodEnough)
     {
-        const auto r = residual (target, set);
-        int p = 0;
-        for (int j = 1; j < sketchGridSize; ++j)
-            if (std::abs (r[(size_t) j]) > std::abs (r[(size_t) p]))
-                p = j;
-        const auto magnitude = [&r] (int j) { return std::abs (r[(size_t) j]); };
-        int lo = p, hi = p;
-        while (lo > 0 && magnitude (lo) > magnitude (p) / 2.0f)
-            --lo;
-        while (hi < last && magnitude (hi) > magnitude (p) / 2.0f)
-            ++hi;
-        const float width = (float) (hi - lo) * std::log2 (1000.0f) / (float) last;
-
-        std::vector<FitBand> candidates;
-        candidates.push_back (makeBand ((int) EqPointType::bell, g.logHz[(size_t) p], r[(size_t) p],
-                                        std::log2 (1.4f / std::max (width, 0.2f)), 1));
-        if (! hasType (set, (int) EqPointType::lowCut))
-        {
-            int v = 0;
-            while (v < last && magnitude (v) > magnitude (0) / 2.0f)
-                ++v;
-            candidates.push_back (makeBand ((int) EqPointType::lowShelf, g.logHz[(size_t) v], r[0], 0.0f, 1));
-        }
-        if (! hasType (set, (int) EqPointType::highCut))
-        {
-            int v = last;
-            while (v > 0 && magnitude (v) > magnitude (last) / 2.0f)
-                --v;
-            candidates.push_back (makeBand ((int) EqPointType::highShelf, g.logHz[(size_t) v], r[(size_t) last], 0.0f, 1));
-        }
-
         Trial best;
         bool haveBest = false;
-        for (const auto& c : candidates)
+        for (const auto& c : candidatesFor (residual (target, set), set))
             if (! tryCandidate (target, set, c, stop, best, haveBest))
                 return {};
         if (! haveBest || ! (best.error < err) || best.error > 0.97 * err)
@@ -306,14 +333,7 @@ std::vector<EqBandSettings> fitBands (const SketchCurve& target, const FitStop& 
             return {};
         err = sketchError (target, set);
     }
-
-    std::vector<EqBandSettings> out;
-    for (const auto& b : set)
-    {
-        if (isCut (b.type) || std::abs (b.gainDb) >= 0.3f)
-            out.push_back ({ b.type, std::exp2 (b.logFreq), b.gainDb, std::exp2 (b.logQ), b.slope });
-    }
-    return out;
+    return audibleSettings (set);
 }
 
 } // namespace quorvel::ui
