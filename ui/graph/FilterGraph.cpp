@@ -10,34 +10,19 @@
 #include "ui/scopes/PlotDrawing.h"
 #include "ui/graph/BandPanel.h"
 #include "ui/graph/BandText.h"
-#include "ui/graph/SketchFitter.h"
 
 #include <cmath>
 
 namespace quorvel::ui
 {
 
-std::optional<BandClipboard>& bandClipboard()
-{
-    static std::optional<BandClipboard> clipboard;
-    return clipboard;
-}
-
 FilterGraph::FilterGraph (juce::AudioProcessorValueTreeState& tree, const char* sidePrefix, juce::Colour accent,
                           quorvel::ScopeTap& captureTap)
-    : colour (accent), tap (captureTap), apvts (tree), prefix (sidePrefix)
+    : colour (accent), tap (captureTap), model (tree, sidePrefix),
+      panelPlacement (*this, tree, sidePrefix, accent)
 {
     analyser.speed = 1;
     analyser.resolution = 2;
-    namespace ids = quorvel::parameterIds;
-    for (int i = 0; i < 5; ++i)
-    {
-        const auto find = [&] (const char* suffix) { return tree.getParameter (makeBandParamId (prefix, i, suffix)); };
-        bands[(size_t) i] = { find (ids::bandType), find (ids::bandFrequency), find (ids::bandGain), find (ids::bandQ),
-                              find (ids::bandSlope), find (ids::bandOn), find (ids::bandBypass) };
-        bandParameters[(size_t) i] = { tree, prefix, i };
-    }
-    eqOnParam = tree.getParameter (eqOnParamId (prefix));
 
     legend.push_back ({ "Pre", palette().fieldText.withAlpha ((juce::uint8) 0x2E), true, {} });
     legend.push_back ({ "Post", palette().fieldText.withAlpha ((juce::uint8) 0x73), true, {} });
@@ -57,8 +42,8 @@ FilterGraph::FilterGraph (juce::AudioProcessorValueTreeState& tree, const char* 
 FilterGraph::~FilterGraph()
 {
     frameClock.reset();
-    endDragGestures();
-    bandPanel.reset();
+    model.endMove();
+    panelPlacement.removePanel();
 }
 
 //==============================================================================
@@ -70,34 +55,13 @@ GraphGeometry FilterGraph::geometry() const noexcept
     return { (float) getWidth(), (float) getHeight(), view };
 }
 
-EqBandSettings FilterGraph::bandValues (int band) const
-{
-    return bandParameters[(size_t) band].settings (BandResponse::sampleRate);
-}
-
-bool FilterGraph::isBandOn (int band) const { return bandParameters[(size_t) band].read().on >= 0.5f; }
-bool FilterGraph::isBandBypassed (int band) const { return bandParameters[(size_t) band].read().bypass >= 0.5f; }
-bool FilterGraph::isActive (int band) const { return isBandOn (band); }
-
-BandSet FilterGraph::activeBands() const
-{
-    BandSet s;
-    for (int i = 0; i < 5; ++i)
-        s.set ((size_t) i, isActive (i));
-    return s;
-}
-
-int FilterGraph::selectedCount() const noexcept { return (int) selection.count(); }
-
-int FilterGraph::singleSelectedBand() const
-{
-    if (selection.count() != 1)
-        return -1;
-    for (int i = 0; i < 5; ++i)
-        if (selection[(size_t) i])
-            return isActive (i) ? i : -1;
-    return -1;
-}
+EqBandSettings FilterGraph::bandValues (int band) const { return model.bandValues (band); }
+bool FilterGraph::isBandOn (int band) const { return model.isBandOn (band); }
+bool FilterGraph::isBandBypassed (int band) const { return model.isBandBypassed (band); }
+bool FilterGraph::isActive (int band) const { return model.isBandOn (band); }
+BandSet FilterGraph::activeBands() const { return model.activeBands(); }
+int FilterGraph::selectedCount() const noexcept { return (int) model.selection().count(); }
+int FilterGraph::singleSelectedBand() const { return model.singleSelectedBand(); }
 
 juce::Point<float> FilterGraph::handlePosition (int band) const
 {
@@ -112,7 +76,7 @@ void FilterGraph::refreshResponse()
     std::array<float, 35> key {};
     for (int i = 0; i < 5; ++i)
     {
-        const auto c = bandParameters[(size_t) i].read();
+        const auto c = model.controls (i);
         const float all[] = { c.type, c.frequency, c.gain, c.q, c.slope, c.on, c.bypass };
         std::copy (std::begin (all), std::end (all), key.begin() + 7 * i);
     }
@@ -147,6 +111,17 @@ void FilterGraph::resetView()
     view.reset();
 }
 
+void FilterGraph::resetZoom()
+{
+    resetView();
+    resized();
+    repaint();
+}
+
+void FilterGraph::syncBandPanel() { panelPlacement.sync(); }
+void FilterGraph::placeBandPanel() { panelPlacement.place(); }
+void FilterGraph::animateBandPanel() { panelPlacement.animate(); }
+
 //==============================================================================
 void FilterGraph::onFrame (double)
 {
@@ -155,20 +130,10 @@ void FilterGraph::onFrame (double)
     tap.drain (inputScratch, outputScratch, nullptr);
     analyser.push (inputScratch, outputScratch, tap.sampleRate.load());
 
-    std::vector<float>& snapshot = frameSnapshot;
-    snapshot.clear();
-    for (const auto& p : bands)
-        for (const auto* param : { p.type, p.freq, p.gain, p.q, p.slope, p.on })
-            snapshot.push_back (param != nullptr ? param->getValue() : 0.0f);
-    snapshot.push_back (eqOnParam != nullptr ? eqOnParam->getValue() : 0.0f);
-    if (snapshot != paramSnapshot)
-    {
-        paramSnapshot = snapshot;
-        selection &= activeBands();
+    if (model.noticeParameterChanges())
         syncBandPanel();
-    }
 
-    if (panelAnimating)
+    if (panelPlacement.isAnimating())
         animateBandPanel();
     pollSketchFit();
     repaint();
@@ -189,11 +154,10 @@ void FilterGraph::visibilityChanged()
     {
         frameClock.reset();
         // A hidden graph may never see the mouse-up of a move or a stroke it was in.
-        if (drawing)
+        if (sketch.isDrawing())
             cancelSketch();
-        endDragGestures();
-        dragMode = DragMode::none;
-        selection.reset();
+        editing.abandonGesture();
+        model.deselectAll();
         syncBandPanel();
         repaint();
     }
@@ -226,7 +190,7 @@ void FilterGraph::paint (juce::Graphics& g)
     const auto& last = legend.back().bounds;
     viewChipBounds = drawChipRow (g, { last.getRight() + 12.0f, last.getY() }, "View", true);
 
-    const bool eqOff = readParamValue (eqOnParam) < 0.5f && eqOnParam != nullptr;
+    const bool eqOff = readParamValue (model.eqOnParameter()) < 0.5f && model.eqOnParameter() != nullptr;
     if (eqOff)
     {
         g.setColour (pal.fieldTextFaint);
@@ -236,7 +200,7 @@ void FilterGraph::paint (juce::Graphics& g)
     }
 
     const bool drawOn = isDrawOn();
-    if ((activeBands().none() && ! drawOn) || (drawOn && sketchColumns.empty()))
+    if ((activeBands().none() && ! drawOn) || (drawOn && ! sketch.hasStroke()))
     {
         g.setColour (pal.fieldTextFaint);
         g.setFont (makeFont (8.5f, 1, 0.14f));
@@ -247,7 +211,7 @@ void FilterGraph::paint (juce::Graphics& g)
     }
 
     // The fitted preview stands in for the curve and the handles while drawing.
-    const bool previewing = drawOn && ! fitPreview.empty();
+    const bool previewing = drawOn && ! sketchPreview().empty();
     paintCurves (g, geo, graphColour, ! previewing);
     paintSketch (g, geo, graphColour);
     if (! drawOn)
@@ -258,12 +222,12 @@ void FilterGraph::paint (juce::Graphics& g)
     if (eqOff)
         g.endTransparencyLayer();
 
-    if (dragMode == DragMode::marquee && marquee.getWidth() > 0.0f && marquee.getHeight() > 0.0f)
+    if (editing.dragMode() == DragMode::marquee && editing.marquee().getWidth() > 0.0f && editing.marquee().getHeight() > 0.0f)
     {
         g.setColour (graphColour.withAlpha ((juce::uint8) 0x14));
-        g.fillRect (marquee);
+        g.fillRect (editing.marquee());
         g.setColour (graphColour.withAlpha ((juce::uint8) 0x99));
-        g.drawRect (marquee, 1.0f);
+        g.drawRect (editing.marquee(), 1.0f);
     }
 
     paintCrosshair (g, geo);
@@ -323,7 +287,7 @@ void FilterGraph::paintCurves (juce::Graphics& g, const GraphGeometry& geo, juce
     responseCurve();
 
     // The focused band's own area.
-    const int focused = hoverBand >= 0 ? hoverBand : (selection.count() == 1 ? singleSelectedBand() : -1);
+    const int focused = editing.hoverBand() >= 0 ? editing.hoverBand() : (selectedBands().count() == 1 ? singleSelectedBand() : -1);
     if (focused >= 0 && isActive (focused))
     {
         focusPath.clear();
@@ -371,11 +335,11 @@ void FilterGraph::paintClickPreview (juce::Graphics& g, const GraphGeometry& geo
     const juce::Rectangle<int> clip (6, 32, juce::roundToInt (plot.getWidth()), juce::roundToInt (plot.getHeight()));
 
     // What a click here would add, on top of the total.
-    if (hoverPoint && hoverBand < 0 && dragMode == DragMode::none && ! geo.frequencyStrip().contains (*hoverPoint)
-        && ! (bandPanel != nullptr && bandPanel->isVisible() && bandPanel->getBounds().toFloat().contains (*hoverPoint)))
+    if (editing.hoverPoint() && editing.hoverBand() < 0 && editing.dragMode() == DragMode::none && ! geo.frequencyStrip().contains (*editing.hoverPoint())
+        && ! (getBandPanel() != nullptr && getBandPanel()->isVisible() && getBandPanel()->getBounds().toFloat().contains (*editing.hoverPoint())))
     {
         BiquadSection sections[8];
-        const int count = designEqBand (bandForPoint (*hoverPoint), BandResponse::sampleRate, sections);
+        const int count = designEqBand (bandForPoint (*editing.hoverPoint()), BandResponse::sampleRate, sections);
         previewPath.clear();
         for (size_t i = 0; i < n; ++i)
         {
@@ -390,7 +354,7 @@ void FilterGraph::paintClickPreview (juce::Graphics& g, const GraphGeometry& geo
         g.reduceClipRegion (clip);
         g.setColour (graphColour.withAlpha (0.35f));
         const juce::PathStrokeType stroke (1.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
-        if (selection.any())
+        if (selectedBands().any())
         {
             const float dashes[] = { 4.0f, 4.0f };
             juce::Path dashed;
@@ -412,7 +376,7 @@ void FilterGraph::paintHandles (juce::Graphics& g, const GraphGeometry& geo, juc
         if (! isActive (i))
             continue;
         const auto p = handlePosition (i);
-        const bool selected = selection[(size_t) i], hovered = hoverBand == i;
+        const bool selected = selectedBands()[(size_t) i], hovered = editing.hoverBand() == i;
         if (selected)
         {
             g.setColour (graphColour.withAlpha (0.22f));
@@ -425,7 +389,7 @@ void FilterGraph::paintHandles (juce::Graphics& g, const GraphGeometry& geo, juc
         const auto c = hovered ? graphColour.interpolatedWith (pal.textPrimary, 0.175f) : graphColour;
         BandPanel::drawBadge (g, box, i + 1, c, isBandBypassed (i), 1.0f);
 
-        if (hovered || (selected && dragMode == DragMode::moveBands))
+        if (hovered || (selected && editing.dragMode() == DragMode::moveBands))
             paintValueLabel (g, geo, i, p);
     }
 }
@@ -456,19 +420,19 @@ void FilterGraph::paintValueLabel (juce::Graphics& g, const GraphGeometry& geo, 
 
 void FilterGraph::paintCrosshair (juce::Graphics& g, const GraphGeometry& geo)
 {
-    if (! hoverPoint || hoverBand >= 0 || dragMode == DragMode::moveBands)
+    if (! editing.hoverPoint() || editing.hoverBand() >= 0 || editing.dragMode() == DragMode::moveBands)
         return;
     const auto& pal = palette();
     const auto plot = geo.plot;
     g.setColour (pal.fieldText.withAlpha ((juce::uint8) 0x1F));
-    g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (hoverPoint->x), 32.0f, 1.0f, plot.getHeight()));
+    g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (editing.hoverPoint()->x), 32.0f, 1.0f, plot.getHeight()));
 
     const juce::Rectangle<float> readout (38.0f, plot.getBottom() - 18.0f, 220.0f, 14.0f);
-    if (bandPanel != nullptr && bandPanel->isVisible() && bandPanel->getBounds().toFloat().intersects (readout))
+    if (getBandPanel() != nullptr && getBandPanel()->isVisible() && getBandPanel()->getBounds().toFloat().intersects (readout))
         return;
     g.setColour (pal.fieldTextMuted);
     g.setFont (makeFont (9.5f, 0, 0.0f));
-    g.drawText (crosshairText (geo.frequencyAt (hoverPoint->x), geo.dbAt (hoverPoint->y)), readout,
+    g.drawText (crosshairText (geo.frequencyAt (editing.hoverPoint()->x), geo.dbAt (editing.hoverPoint()->y)), readout,
                 juce::Justification::centredLeft, false);
 }
 

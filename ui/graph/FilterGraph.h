@@ -8,8 +8,12 @@
 #include "ui/look/Palette.h"
 #include "ui/controls/WheelStep.h"
 #include "ui/graph/BandEditMaths.h"
+#include "ui/graph/BandPanelPlacement.h"
 #include "ui/graph/BandResponse.h"
+#include "ui/graph/GraphEditing.h"
 #include "ui/graph/GraphGeometry.h"
+#include "ui/graph/GraphModel.h"
+#include "ui/graph/GraphSketch.h"
 #include "ui/scopes/LegendChip.h"
 #include "ui/graph/SketchFit.h"
 #include "ui/scopes/SpectrumAnalyser.h"
@@ -27,16 +31,6 @@ namespace quorvel::ui
 {
 
 class BandPanel;
-
-/** A band copied from a graph, as any graph of the process pastes it. */
-struct BandClipboard
-{
-    EqBandSettings band;
-    bool bypassed = false;
-};
-
-/** The process-wide band clipboard, empty at start. Message thread. */
-std::optional<BandClipboard>& bandClipboard();
 
 /** The interactive curve editor of one five-band equaliser: the spectra before and after it, the
     bands' summed response, one handle per active band, and the band panel of the single selected
@@ -75,7 +69,7 @@ public:
     int selectedCount() const noexcept;
     /** The band when exactly one is selected and it is active, else -1. */
     int singleSelectedBand() const;
-    BandSet selectedBands() const noexcept { return selection; }
+    BandSet selectedBands() const noexcept { return model.selection(); }
     /** (x of the frequency, y of the handle value clamped to the plot's height); x is not clamped. */
     juce::Point<float> handlePosition (int band) const;
     /** The summed response in dB at 48 kHz of the active bands that are not bypassed. */
@@ -101,16 +95,20 @@ public:
     /** Bypasses, then switches the band off; the panel follows once the current event is handled. */
     void removePoint (int band);
     void pasteBand();
+    void copyBand (int band) const;
+    void selectAllActive();
+    /** Shows the whole view again. */
+    void resetZoom();
     bool isNearCurve (juce::Point<float> p);
 
     /** The band panel on screen, or null. */
-    BandPanel* getBandPanel() const noexcept { return bandPanel.get(); }
-    bool isDragging() const noexcept { return dragMode != DragMode::none; }
+    BandPanel* getBandPanel() const noexcept { return panelPlacement.panel(); }
+    bool isDragging() const noexcept { return editing.isDragging(); }
 
     /** Draw mode: the Draw button's toggle state. */
     bool isDrawOn() const noexcept { return drawButton.getToggleState(); }
     /** A stroke is being drawn. */
-    bool isDrawing() const noexcept { return drawing; }
+    bool isDrawing() const noexcept { return sketch.isDrawing(); }
     juce::Button& getDrawButton() noexcept { return drawButton; }
     /** Writes a stroke segment between two graph positions into the drawn columns. */
     void addSketchSegment (juce::Point<float> a, juce::Point<float> b);
@@ -125,43 +123,27 @@ public:
     /** Discards the stroke and ends Draw mode without touching the bands. */
     void cancelSketch();
     /** The displayed preview, one dB value per pixel column, empty while there is none. */
-    const std::vector<float>& sketchPreview() const noexcept { return fitPreview; }
+    const std::vector<float>& sketchPreview() const noexcept { return sketch.preview(); }
     /** The response of the latest fitted bands, one dB value per pixel column. */
-    const std::vector<float>& sketchTarget() const noexcept { return fitTarget; }
+    const std::vector<float>& sketchTarget() const noexcept { return sketch.target(); }
 
-    class SketchFitter;
+    using SketchFitter = ui::SketchFitter;
 
     ViewRange view { -18.0f, 18.0f, 6.0f, -36.0f, 36.0f, 20.0f, 20000.0f, -18.0f, 18.0f };
     std::vector<LegendChip> legend;
     SpectrumAnalyser analyser;
 
 private:
-    enum class DragMode { none, moveBands, marqueePending, marquee, axisDrag };
-
-    struct BandParams
-    {
-        juce::RangedAudioParameter* type = nullptr;
-        juce::RangedAudioParameter* freq = nullptr;
-        juce::RangedAudioParameter* gain = nullptr;
-        juce::RangedAudioParameter* q = nullptr;
-        juce::RangedAudioParameter* slope = nullptr;
-        juce::RangedAudioParameter* on = nullptr;
-        juce::RangedAudioParameter* byp = nullptr;
-    };
+    friend class GraphEditing;
+    using DragMode = GraphEditing::DragMode;
 
     bool isActive (int band) const;
     BandSet activeBands() const;
     void refreshResponse();
     void resetView();
-    void beginDragGestures();
-    void dragSelection (float octaves, float db, bool frequencyOnly);
-    void endDragGestures();
     void syncBandPanel();
     void animateBandPanel();
     void placeBandPanel();
-    void showPointMenu (int band);
-    void showBackgroundMenu();
-    void selectAllActive();
     double nowMs() const;
 
     void paintSpectra (juce::Graphics&, const GraphGeometry&);
@@ -177,47 +159,11 @@ private:
     juce::Colour colour;
     quorvel::ScopeTap& tap;
     std::vector<float> inputScratch, outputScratch;
-    std::array<BandParams, 5> bands;
-    /** The bands' raw values, which every reading of a band goes through. */
-    std::array<quorvel::EqBandParameters, 5> bandParameters;
-    juce::RangedAudioParameter* eqOnParam = nullptr;
-    std::vector<float> paramSnapshot;
-    BandSet selection, marqueeBase;
-    // The bands whose Freq, Gain and Q gestures a move holds open; they are the ones ended.
-    BandSet gestureBands;
-    std::array<DragStart, 5> dragStart;
-    // Whether the move under way has had a vertical part: from then on it writes the level.
-    bool moveLeftItsRow = false;
-    DragMode dragMode = DragMode::none;
-    juce::ModifierKeys downMods;
-    int pressedBand = -1;
-    bool movedSinceDown = false;
-    bool hadSelectionAtDown = false;
-    float axisAnchorHz = 1000.0f;
-    juce::Point<float> downPoint, lastMouse, dragAccumulator;
-    juce::Rectangle<float> marquee;
-    int hoverBand = -1;
-    std::optional<juce::Point<float>> hoverPoint;
-    int lastAddedBand = -1;
-    double lastAddMs = 0.0;
+    GraphModel model;
+    GraphEditing editing { *this, model };
     IconButton drawButton { "Draw", IconButton::pencil, palette().controlOn };
-    std::vector<float> sketchColumns;
-    bool drawing = false;
-    std::unique_ptr<SketchFitter> fitter;
-    int strokeGeneration = 0;
-    std::vector<float> fitTarget, fitPreview;
-    bool strokeDirty = false;
-    double lastPollMs = 0.0;
-    juce::Path fadePath;
-    double fadeStartMs = 0.0;
-    WheelState wheelState;
-    juce::AudioProcessorValueTreeState& apvts;
-    const char* prefix;
-    std::unique_ptr<BandPanel> bandPanel;
-    int panelBand = -1;
-    float panelFromX = 0.0f, panelToX = 0.0f;
-    double panelAnimStartMs = 0.0;
-    bool panelAnimating = false;
+    GraphSketch sketch;
+    BandPanelPlacement panelPlacement;
     juce::Rectangle<float> viewChipBounds;
 
     // Designs and column frequencies kept between frames; the normalised values they were made from.
@@ -225,7 +171,7 @@ private:
     ColumnFrequencies columns;
     std::array<float, 35> responseKey {};
     bool responseKnown = false;
-    std::vector<float> columnTotal, frameSnapshot;
+    std::vector<float> columnTotal;
     juce::Path prePath, postPath, curvePath, areaPath, focusPath, previewPath;
 
     std::unique_ptr<FrameClock> frameClock;

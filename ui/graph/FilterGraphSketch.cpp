@@ -1,9 +1,5 @@
 #include "ui/graph/FilterGraph.h"
 
-#include "ui/controls/ParameterGesture.h"
-#include "ui/graph/SketchFitter.h"
-#include "ui/graph/SketchStroke.h"
-
 #include <cmath>
 
 namespace quorvel::ui
@@ -11,118 +7,34 @@ namespace quorvel::ui
 
 void FilterGraph::drawButtonClicked()
 {
-    sketchColumns.clear();
-    selection.reset();
+    sketch.clearStroke();
+    model.deselectAll();
     syncBandPanel();
     repaint();
 }
 
 void FilterGraph::startStroke (juce::Point<float> p)
 {
-    drawing = true;
-    ++strokeGeneration;
-    if (fitter == nullptr)
-    {
-        fitter = std::make_unique<SketchFitter>();
-        fitter->startThread (juce::Thread::Priority::low);
-    }
-    sketchColumns.clear();
-    addSketchSegment (p, p);
+    sketch.startStroke (p, geometry());
     repaint();
 }
 
-void FilterGraph::addSketchSegment (juce::Point<float> a, juce::Point<float> b)
-{
-    ui::addSketchSegment (sketchColumns, geometry(), a, b);
-}
-
-std::vector<SketchPoint> FilterGraph::sketchPoints() const
-{
-    return ui::sketchPoints (sketchColumns, geometry());
-}
-
-juce::Path FilterGraph::sketchPath() const
-{
-    return ui::sketchPath (sketchColumns, geometry());
-}
-
-void FilterGraph::pollSketchFit()
-{
-    const double now = nowMs();
-    const double dt = juce::jlimit (0.0, 100.0, now - lastPollMs);
-    lastPollMs = now;
-    if (! drawing || fitter == nullptr)
-        return;
-
-    if (auto taken = fitter->take (strokeGeneration))
-    {
-        // The same designs and column points as the graph's own curves, so the two agree to the bit.
-        columns.update (geometry());
-        fitTarget.assign (columns.points.size(), 0.0f);
-        for (const auto& band : *taken)
-        {
-            BiquadSection sections[8];
-            const int count = designEqBand (band, BandResponse::sampleRate, sections);
-            for (size_t c = 0; c < fitTarget.size(); ++c)
-                fitTarget[c] += cascadeResponseDb (sections, count, columns.points[c]);
-        }
-    }
-
-    // While the fitter is busy the newer stroke waits for a later frame.
-    if (strokeDirty && fitter->post (sketchPoints(), strokeGeneration))
-        strokeDirty = false;
-
-    if (fitPreview.size() == fitTarget.size())
-    {
-        const auto glide = (float) (1.0 - std::exp (-dt / 30.0));
-        for (size_t i = 0; i < fitPreview.size(); ++i)
-            fitPreview[i] += (fitTarget[i] - fitPreview[i]) * glide;
-    }
-    else
-    {
-        fitPreview = fitTarget;
-    }
-}
+void FilterGraph::addSketchSegment (juce::Point<float> a, juce::Point<float> b) { sketch.addSegment (a, b, geometry()); }
+std::vector<SketchPoint> FilterGraph::sketchPoints() const { return sketch.points (geometry()); }
+juce::Path FilterGraph::sketchPath() const { return sketch.path (geometry()); }
+void FilterGraph::pollSketchFit() { sketch.poll (nowMs(), geometry(), columns); }
 
 void FilterGraph::commitSketch()
 {
-    fadePath = sketchPath();
-    fadeStartMs = nowMs();
-
-    // The final stroke is fitted here; the thread's last answer may be of an older one.
-    const auto fitted = fitSketch (sketchPoints());
+    const auto fitted = sketch.finish (nowMs(), geometry());
     if (! fitted.empty())
-    {
-        for (size_t i = 0; i < bands.size(); ++i)
-        {
-            const auto& params = bands[i];
-            if (i < fitted.size())
-            {
-                const auto& b = fitted[i];
-                writeParamGesture (params.type, (float) b.type);
-                writeParamGesture (params.freq, b.frequency);
-                writeParamGesture (params.gain, std::round (10.0f * b.gainDb) / 10.0f);
-                writeParamGesture (params.q, b.q);
-                writeParamGesture (params.slope, (float) b.slope);
-                writeParamGesture (params.byp, 0.0f);
-                writeParamGesture (params.on, 1.0f);
-            }
-            else if (isActive ((int) i))
-            {
-                writeParamGesture (params.on, 0.0f);
-            }
-        }
-    }
+        model.writeFittedBands (fitted);
     cancelSketch();
 }
 
 void FilterGraph::cancelSketch()
 {
-    drawing = false;
-    strokeDirty = false;
-    sketchColumns.clear();
-    fitTarget.clear();
-    fitPreview.clear();
+    sketch.cancel();
     drawButton.setToggleState (false, juce::dontSendNotification);
     repaint();
 }
@@ -135,19 +47,20 @@ void FilterGraph::paintSketch (juce::Graphics& g, const GraphGeometry& geo, juce
         g.strokePath (path, juce::PathStrokeType (7.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     };
 
-    if (! fadePath.isEmpty())
+    if (! sketch.fadePath().isEmpty())
     {
-        const auto t = (float) ((nowMs() - fadeStartMs) / 350.0);
+        const auto t = (float) ((nowMs() - sketch.fadeStartMs()) / 350.0);
         if (t >= 1.0f)
-            fadePath.clear();
+            sketch.fadePath().clear();
         else
-            glow (fadePath, std::pow (1.0f - juce::jlimit (0.0f, 1.0f, t), 3.0f));
+            glow (sketch.fadePath(), std::pow (1.0f - juce::jlimit (0.0f, 1.0f, t), 3.0f));
     }
 
     if (! isDrawOn())
         return;
     glow (sketchPath(), 1.0f);
 
+    const auto& fitPreview = sketchPreview();
     if (fitPreview.empty())
         return;
     juce::Path preview;

@@ -3,16 +3,16 @@
 namespace quorvel::ui
 {
 
-FilterGraph::SketchFitter::SketchFitter() : juce::Thread ("EQ sketch fit") {}
+SketchFitter::SketchFitter() : juce::Thread ("EQ sketch fit") {}
 
-FilterGraph::SketchFitter::~SketchFitter()
+SketchFitter::~SketchFitter()
 {
     signalThreadShouldExit();
     wakeEvent.signal();
     stopThread (2000);
 }
 
-bool FilterGraph::SketchFitter::post (std::vector<SketchPoint> points, int generation)
+bool SketchFitter::post (std::vector<SketchPoint> points, int generation)
 {
     const juce::ScopedLock sl (lock);
     if (requestPending)
@@ -24,7 +24,7 @@ bool FilterGraph::SketchFitter::post (std::vector<SketchPoint> points, int gener
     return true;
 }
 
-std::optional<std::vector<EqBandSettings>> FilterGraph::SketchFitter::take (int generation)
+std::optional<std::vector<EqBandSettings>> SketchFitter::take (int generation)
 {
     const juce::ScopedLock sl (lock);
     if (! result || answeredGeneration != generation)
@@ -34,7 +34,7 @@ std::optional<std::vector<EqBandSettings>> FilterGraph::SketchFitter::take (int 
     return taken;
 }
 
-void FilterGraph::SketchFitter::run()
+void SketchFitter::run()
 {
     while (! threadShouldExit())
     {

@@ -13,8 +13,8 @@ namespace quorvel::ui
 
 /** The thread "EQ sketch fit": fits the latest stroke it is given while the graph keeps drawing. The
     stroke and the answer pass only under the lock, each tagged with the stroke's number, and at most
-    one request is in flight. */
-class FilterGraph::SketchFitter : public juce::Thread
+    one request is in flight. The graph knows it as FilterGraph::SketchFitter. */
+class SketchFitter : public juce::Thread
 {
 public:
     SketchFitter();
