@@ -160,7 +160,8 @@ void FilterGraph::onFrame (double)
         for (const auto* param : { p.type, p.freq, p.gain, p.q, p.slope, p.on })
             snapshot.push_back (param != nullptr ? param->getValue() : 0.0f);
     snapshot.push_back (eqOnParam != nullptr ? eqOnParam->getValue() : 0.0f);
-    if (snapshot != paramSnapshot)
+    const bool bandsMoved = snapshot != paramSnapshot;
+    if (bandsMoved)
     {
         paramSnapshot = snapshot;
         selection &= activeBands();
@@ -170,7 +171,12 @@ void FilterGraph::onFrame (double)
     if (panelAnimating)
         animateBandPanel();
     pollSketchFit();
-    repaint();
+    // Apart from a band's handle at the very edge, the outermost pixel shows only the background:
+    // leaving it out spares the scene behind the opaque graph a paint of its own every frame.
+    if (bandsMoved)
+        repaint();
+    else
+        repaint (getLocalBounds().reduced (1));
 }
 
 void FilterGraph::visibilityChanged()
