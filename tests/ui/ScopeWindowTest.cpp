@@ -329,5 +329,28 @@ TEST (ScopeWindow, LevelScopeRepaintedInPartsShowsWhatAWholePaintShows)
     }
 }
 
+TEST (ScopeWindow, SpectrumScopeRepaintedInBandsShowsWhatAWholePaintShows)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+
+    ScopeWindow<SpectrumVisualiser> w (saturation, "satOn", palette().accentOrange);
+    w.setParameter ("satOn", 1.0f);
+    w.setParameter ("satDrive", 18.0f);
+    // A loud low tone with hits of noise: harmonics, steep edges and an added region.
+    juce::Random random (5);
+    w.play (90, [&random] (int i)
+            { return 0.6f * (float) std::sin (0.0577 * i) + (i % 12000 < 600 ? 0.4f * (random.nextFloat() - 0.5f) : 0.0f); });
+    ASSERT_TRUE (w.scope->analyser.hasSignal);
+
+    for (const float scale : { 1.0f, 1.1f, 1.5f })
+        for (const auto area : { juce::Rectangle<int> (0, 90, 960, 120), juce::Rectangle<int> (0, 160, 960, 142),
+                                 juce::Rectangle<int> (200, 120, 300, 45) })
+        {
+            SCOPED_TRACE ("scale " + std::to_string (scale) + ", y " + std::to_string (area.getY()));
+            EXPECT_EQ (pixelsDifferingInPart (*w.scope, area, scale), 0);
+        }
+}
+
 } // namespace
 } // namespace quorvel::ui
