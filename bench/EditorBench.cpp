@@ -23,7 +23,7 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 constexpr double constructionTarget = 0.150;
-constexpr double idleTarget = 0.10;
+constexpr double idleTarget = 0.05;
 
 const char* const sceneNames[] = { "Noise", "Saturation", "Crusher", "Transient", "EQ In", "EQ Out" };
 /** The rack items from left to right, as the default module order shows them. */
@@ -104,7 +104,7 @@ std::unique_ptr<QuorvelEditor> openEditor (QuorvelProcessor& processor)
 } // namespace
 
 QUORVEL_BENCHMARK ("Editor window, every module and band on (targets: construction 150 ms, whole-window paint 8 ms at 100 % "
-                   "and 16 ms at 150 %, idle 10 % of a core)")
+                   "and 16 ms at 150 %, idle 5 % of a core)")
 {
     const bench::BenchHome benchHome;
     {

@@ -130,13 +130,19 @@ void FilterGraph::onFrame (double)
     tap.drain (inputScratch, outputScratch, nullptr);
     analyser.push (inputScratch, outputScratch, tap.sampleRate.load());
 
-    if (model.noticeParameterChanges())
+    const bool bandsMoved = model.noticeParameterChanges();
+    if (bandsMoved)
         syncBandPanel();
 
     if (panelPlacement.isAnimating())
         animateBandPanel();
     pollSketchFit();
-    repaint();
+    // Apart from a band's handle at the very edge, the outermost pixel shows only the background:
+    // leaving it out spares the scene behind the opaque graph a paint of its own every frame.
+    if (bandsMoved)
+        repaint();
+    else
+        repaint (getLocalBounds().reduced (1));
 }
 
 void FilterGraph::visibilityChanged()

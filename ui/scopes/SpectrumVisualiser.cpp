@@ -4,6 +4,7 @@
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
 #include "ui/scopes/PlotDrawing.h"
+#include "ui/scopes/SpectrumDamage.h"
 
 #include <cmath>
 
@@ -120,6 +121,35 @@ void SpectrumVisualiser::paintPlot (juce::Graphics& g, juce::Rectangle<float>)
 
     g.setColour (c);
     g.strokePath (line, juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+bool SpectrumVisualiser::Look::operator== (const Look& o) const noexcept
+{
+    return inputOn == o.inputOn && addedOn == o.addedOn && moduleOn == o.moduleOn && hasSignal == o.hasSignal
+           && bounds == o.bounds && freqLoHz == o.freqLoHz && freqHiHz == o.freqHiHz && bottomDb == o.bottomDb
+           && topDb == o.topDb;
+}
+
+void SpectrumVisualiser::repaintFrame()
+{
+    const Look look { legend.size() > 0 && legend[0].on, legend.size() > 1 && legend[1].on, isModuleOn(), analyser.hasSignal,
+                      getLocalBounds(), view.freqLoHz, view.freqHiHz, view.bottomDb, view.topDb };
+    const float top = highestSpectrumY (analyser, view, spectrumArea());
+    if (! shownLook.has_value() || ! (*shownLook == look))
+    {
+        Visualiser::repaintFrame();
+    }
+    else if (look.hasSignal)
+    {
+        // Below the lower of the two frames' highest points every column is inside both pictures'
+        // areas: only the band from there to the bottom can change, with room for the 1.6 px line.
+        const auto s = spectrumArea();
+        const int y0 = (int) std::floor (juce::jmin (top, shownTop)) - 3;
+        const int y1 = (int) std::ceil (s.getBottom()) + 2;
+        repaint (juce::Rectangle<int> (0, y0, getWidth(), y1 - y0).getIntersection (getLocalBounds().reduced (1)));
+    }
+    shownLook = look;
+    shownTop = top;
 }
 
 void SpectrumVisualiser::showChipMenu (juce::Rectangle<float> chip)

@@ -5,6 +5,8 @@
 #include "ui/scopes/ViewRange.h"
 #include "ui/scopes/Visualiser.h"
 
+#include <optional>
+
 namespace quorvel::ui
 {
 
@@ -29,6 +31,7 @@ public:
     void resetAnalysis() override;
     void paintPlot (juce::Graphics&, juce::Rectangle<float> plot) override;
     void plotMouseDown (const juce::MouseEvent&) override;
+    void repaintFrame() override;
     juce::String chipText() override { return "View"; }
     void showChipMenu (juce::Rectangle<float> chipBounds) override;
 
@@ -40,12 +43,23 @@ public:
     ViewRange view { -90.0f, 0.0f, 12.0f, -108.0f, 6.0f, 20.0f, 20000.0f, -90.0f, 0.0f };
 
 private:
+    /** What the picture depends on besides the spectra's levels. */
+    struct Look
+    {
+        bool inputOn = false, addedOn = false, moduleOn = false, hasSignal = false;
+        juce::Rectangle<int> bounds;
+        float freqLoHz = 0.0f, freqHiHz = 0.0f, bottomDb = 0.0f, topDb = 0.0f;
+        bool operator== (const Look& o) const noexcept;
+    };
+
     juce::Point<float> lastMouse;
     float anchorHz = 1000.0f;
     /** 0 none, 1 pan, 2 axis drag. */
     int dragMode = 0;
     juce::Path area, added, line;
     std::vector<float> inputY;
+    std::optional<Look> shownLook;
+    float shownTop = 0.0f;
 };
 
 } // namespace quorvel::ui

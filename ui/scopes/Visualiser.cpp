@@ -66,7 +66,13 @@ void Visualiser::frame (double now)
 
     pushSamples (input, output, rate);
     animate (dt);
-    repaint();
+    repaintFrame();
+}
+
+juce::Rectangle<float> Visualiser::plotArea() const noexcept
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    return { 6.0f, 8.0f, juce::jmax (0.0f, w - 12.0f), juce::jmax (0.0f, h - 16.0f) };
 }
 
 void Visualiser::paint (juce::Graphics& g)
@@ -74,8 +80,7 @@ void Visualiser::paint (juce::Graphics& g)
     const auto& pal = palette();
     g.fillAll (pal.fieldBackground);
 
-    const auto w = (float) getWidth(), h = (float) getHeight();
-    const juce::Rectangle<float> plot (6.0f, 8.0f, juce::jmax (0.0f, w - 12.0f), juce::jmax (0.0f, h - 16.0f));
+    const auto plot = plotArea();
     paintPlot (g, plot);
 
     drawLegendRow (g, *this, plot, legend);

@@ -46,12 +46,18 @@ public:
     virtual juce::String chipDetail() { return {}; }
     /** The header chip was pressed. */
     virtual void showChipMenu (juce::Rectangle<float> chipBounds) { juce::ignoreUnused (chipBounds); }
+    /** Repaints what one frame changed: by default everything inside the outermost pixel, which
+        shows only the background, so that the scene behind the opaque scope is not painted again. */
+    virtual void repaintFrame() { repaint (getLocalBounds().reduced (1)); }
 
     /** One frame at clock time now (seconds): drain, push, animate, repaint. The frame clock calls it. */
     void frame (double now);
 
     /** The frame clock, present only while the scope is visible. */
     FrameClock* getFrameClock() const noexcept { return clock.get(); }
+
+    /** The rectangle paintPlot is given. */
+    juce::Rectangle<float> plotArea() const noexcept;
 
     /** True while the module's on parameter is on (always true without one). */
     bool isModuleOn() const noexcept;

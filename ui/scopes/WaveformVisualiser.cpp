@@ -6,6 +6,7 @@
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
 #include "ui/scopes/PlotMenu.h"
+#include "ui/scopes/TraceDamage.h"
 
 #include <cmath>
 
@@ -14,6 +15,15 @@ namespace quorvel::ui
 namespace
 {
 constexpr float defaultFloorDb = -54.0f;
+// Columns beyond a repainted area whose joints, caps and line breaks can still reach into it.
+constexpr int traceMargin = 8;
+
+/** The trace rectangle T within the plot rectangle. */
+juce::Rectangle<float> traceArea (juce::Rectangle<float> p) noexcept
+{
+    const float top = p.getY() + 24.0f;
+    return { p.getX() + 28.0f, top, juce::jmax (0.0f, p.getWidth() - 28.0f), juce::jmax (0.0f, p.getHeight() - 24.0f) };
+}
 
 double nowMs() noexcept
 {
@@ -151,12 +161,65 @@ void WaveformVisualiser::mouseMagnify (const juce::MouseEvent&, float scale)
     repaint();
 }
 
+bool WaveformVisualiser::StaticLook::operator== (const StaticLook& o) const noexcept
+{
+    return barsIndex == o.barsIndex && floorDb == o.floorDb && inputOn == o.inputOn && outputOn == o.outputOn
+           && moduleOn == o.moduleOn && bounds == o.bounds;
+}
+
+void WaveformVisualiser::repaintFrame()
+{
+    // The dynamic view scrolls every frame; the static one changes only where the transport passed.
+    if (settings.viewMode == 1 || legend.size() < 2)
+    {
+        shownLook.reset();
+        Visualiser::repaintFrame();
+        return;
+    }
+    repaintStaticChanges();
+}
+
+void WaveformVisualiser::repaintStaticChanges()
+{
+    const auto t = traceArea (plotArea());
+    const int n = juce::roundToInt (t.getWidth());
+    const StaticLook look { settings.barsIndex, floorDb, legend[0].on, legend[1].on, isModuleOn(), getLocalBounds() };
+    const bool sameLook = shownLook.has_value() && *shownLook == look;
+
+    analysis.staticTrace (t.getX(), t.getWidth(), n, trace);
+    const int bin = analysis.staticBins.lastBin;
+    if (! sameLook || n <= 0)
+    {
+        Visualiser::repaintFrame();
+    }
+    else
+    {
+        const auto inside = getLocalBounds().reduced (1);
+        for (const auto& run : changedColumnRuns (shownTrace, trace, 2 * traceMargin))
+            repaint (columnDamage (trace, run, traceMargin, t).getIntersection (inside));
+        if (bin != shownBin)
+            for (const int b : { shownBin, bin })
+                if (b >= 0)
+                    repaint (playheadColumn (b).getIntersection (inside));
+    }
+    shownLook = look;
+    std::swap (shownTrace, trace);
+    shownBin = bin;
+}
+
+juce::Rectangle<int> WaveformVisualiser::playheadColumn (int bin) const
+{
+    const auto t = traceArea (plotArea());
+    const int x = juce::roundToInt (t.getX() + ((float) bin + 0.5f) * t.getWidth() / (float) StaticBins::size);
+    return juce::Rectangle<int> (x - 1, (int) std::floor (t.getY()) - 1, 3, (int) std::ceil (t.getHeight()) + 2);
+}
+
 void WaveformVisualiser::paintPlot (juce::Graphics& g, juce::Rectangle<float> p)
 {
     const auto& pal = palette();
     const juce::Rectangle<float> a (p.getX(), p.getY() + 24.0f, p.getWidth(), juce::jmax (0.0f, p.getHeight() - 24.0f));
-    const float W = juce::jmax (0.0f, p.getWidth() - 28.0f);
-    const juce::Rectangle<float> t (p.getX() + 28.0f, a.getY(), W, a.getHeight());
+    const auto t = traceArea (p);
+    const float W = t.getWidth();
     const int n = juce::roundToInt (W);
 
     // A scope without room for a trace draws only its background.
@@ -210,11 +273,28 @@ void WaveformVisualiser::paintPlot (juce::Graphics& g, juce::Rectangle<float> p)
 
 void WaveformVisualiser::paintTraces (juce::Graphics& g, juce::Rectangle<float> t, const LevelTrace& tr)
 {
+    // Paths only over the columns that reach the area being painted: a path through the whole width
+    // makes the renderer sort every crossing of it on each scanline, and the columns beyond the
+    // margin change no pixel inside.
+    const auto clip = g.getClipBounds().toFloat();
+    const auto columnAt = [&] (float x) { return (double) (x - tr.start) / (double) tr.step; };
+    const auto size = (double) tr.columns.size();
+    const auto from = (size_t) juce::jlimit (0.0, size, std::floor (columnAt (clip.getX())) - traceMargin);
+    const auto to = (size_t) juce::jlimit (0.0, size, std::ceil (columnAt (clip.getRight())) + traceMargin + 1);
+    paintTraceColumns (g, t, tr, from, to);
+}
+
+void WaveformVisualiser::paintTraceColumns (juce::Graphics& g, juce::Rectangle<float> t, const LevelTrace& tr,
+                                            size_t from, size_t to)
+{
     const auto& c = tr.columns;
     size_t first = 0;
     while (first < c.size() && c[first].in == 0.0f && c[first].out == 0.0f && c[first].delta == 0.0f)
         ++first;
     if (c.size() - first < 2)
+        return;
+    const size_t begin = juce::jmax (first, from), end = juce::jmin (to, c.size());
+    if (end < begin + 2)
         return;
 
     const float base = t.getBottom() - 1.0f;
@@ -227,10 +307,10 @@ void WaveformVisualiser::paintTraces (juce::Graphics& g, juce::Rectangle<float> 
     const auto fillUnder = [&] (auto level, juce::Colour colour)
     {
         fill.clear();
-        fill.startNewSubPath (xOf (first), base);
-        for (size_t k = first; k < c.size(); ++k)
+        fill.startNewSubPath (xOf (begin), base);
+        for (size_t k = begin; k < end; ++k)
             fill.lineTo (xOf (k), yOf (level (c[k])));
-        fill.lineTo (xOf (c.size() - 1), base);
+        fill.lineTo (xOf (end - 1), base);
         fill.closeSubPath();
         g.setColour (colour);
         g.fillPath (fill);
@@ -240,10 +320,10 @@ void WaveformVisualiser::paintTraces (juce::Graphics& g, juce::Rectangle<float> 
     const auto band = [&] (auto upper, auto lower)
     {
         fill.clear();
-        fill.startNewSubPath (xOf (first), yOf (upper (c[first])));
-        for (size_t k = first + 1; k < c.size(); ++k)
+        fill.startNewSubPath (xOf (begin), yOf (upper (c[begin])));
+        for (size_t k = begin + 1; k < end; ++k)
             fill.lineTo (xOf (k), yOf (upper (c[k])));
-        for (size_t k = c.size(); k-- > first;)
+        for (size_t k = end; k-- > begin;)
             fill.lineTo (xOf (k), yOf (lower (c[k])));
         fill.closeSubPath();
     };
@@ -255,7 +335,7 @@ void WaveformVisualiser::paintTraces (juce::Graphics& g, juce::Rectangle<float> 
         const auto lit = [&] (size_t k) { return k >= first && k < c.size() && heightOf (level (c[k])) > 0.0f; };
         const auto drawn = [&] (size_t k) { return lit (k) || (k > first && lit (k - 1)) || lit (k + 1); };
         bool inPiece = false;
-        for (size_t k = first; k < c.size(); ++k)
+        for (size_t k = begin; k < end; ++k)
         {
             if (! drawn (k))
             {

@@ -5,6 +5,8 @@
 #include "ui/scopes/LevelViewSettings.h"
 #include "ui/scopes/Visualiser.h"
 
+#include <optional>
+
 namespace quorvel::ui
 {
 
@@ -29,6 +31,7 @@ public:
     void resetAnalysis() override;
     void paintPlot (juce::Graphics&, juce::Rectangle<float> plot) override;
     void animate (double dtSeconds) override;
+    void repaintFrame() override;
     juce::String chipText() override { return "View"; }
     juce::String chipDetail() override;
     void showChipMenu (juce::Rectangle<float> chipBounds) override;
@@ -46,12 +49,29 @@ public:
     LevelAnalysis analysis;
 
 private:
+    /** What the static picture depends on besides its trace and playhead. */
+    struct StaticLook
+    {
+        int barsIndex = -1;
+        float floorDb = 0.0f;
+        bool inputOn = false, outputOn = false, moduleOn = false;
+        juce::Rectangle<int> bounds;
+        bool operator== (const StaticLook& o) const noexcept;
+    };
+
     void paintTraces (juce::Graphics& g, juce::Rectangle<float> t, const LevelTrace& trace);
+    void paintTraceColumns (juce::Graphics& g, juce::Rectangle<float> t, const LevelTrace& trace, size_t from, size_t to);
+    void repaintStaticChanges();
+    juce::Rectangle<int> playheadColumn (int bin) const;
     void setBarsIndex (int index);
 
     WheelState wheel;
     bool settingsDirty = false;
     LevelTrace trace;
+    // The static trace and playhead bin of the last frame, for repainting only what moved.
+    LevelTrace shownTrace;
+    int shownBin = -1;
+    std::optional<StaticLook> shownLook;
     juce::Path fill, stroke;
     juce::Image hatchTile;
     juce::Colour hatchColour;

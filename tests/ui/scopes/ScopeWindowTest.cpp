@@ -366,5 +366,84 @@ TEST (ScopeWindow, WheelAndPinchMovementsThatAreNoNumberLeaveTheLevelScopesFloor
     }
 }
 
+/** The scope painted whole, and painted only inside area, at a display scale: the pixels of area
+    must agree, as a repaint of part of the scope must show what a whole paint shows. */
+int pixelsDifferingInPart (juce::Component& scope, juce::Rectangle<int> area, float scale)
+{
+    const auto size = (scope.getLocalBounds().toFloat() * scale).getSmallestIntegerContainer();
+    const auto paint = [&] (bool part)
+    {
+        juce::Image image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        if (part)
+            g.reduceClipRegion (area);
+        scope.paintEntireComponent (g, true);
+        return image;
+    };
+    const auto whole = paint (false), part = paint (true);
+    // Only the pixels wholly inside area: its edge pixels are shared with what lies around it.
+    const auto inside = (area.toFloat() * scale);
+    int differing = 0;
+    for (int y = (int) std::ceil (inside.getY()); y < (int) std::floor (inside.getBottom()); ++y)
+        for (int x = (int) std::ceil (inside.getX()); x < (int) std::floor (inside.getRight()); ++x)
+            differing += whole.getPixelAt (x, y) != part.getPixelAt (x, y) ? 1 : 0;
+    return differing;
+}
+
+TEST (ScopeWindow, LevelScopeRepaintedInPartsShowsWhatAWholePaintShows)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+    const TemporaryHome home;
+
+    for (const bool added : { false, true })
+    {
+        SCOPED_TRACE (added ? "added trace" : "output trace");
+        ScopeWindow<WaveformVisualiser> w (transient, "trOn", palette().accentBlue);
+        if (added)
+            w.scope->enableAddedTrace();
+        w.setParameter ("trOn", 1.0f);
+        // Steep hits of several heights, the output louder and quieter than the input in turn.
+        w.play (150, [] (int i) { return i % 6000 < 300 ? 0.9f * (float) ((i / 6000) % 3 + 1) / 3.0f : 0.0f; });
+
+        for (const auto mode : { 0, 1 })
+        {
+            w.scope->settings.viewMode = mode;
+            for (const float scale : { 1.0f, 1.1f, 1.5f })
+                for (const auto area : { juce::Rectangle<int> (40, 20, 30, 280), juce::Rectangle<int> (333, 40, 41, 200),
+                                         juce::Rectangle<int> (700, 0, 17, 302), juce::Rectangle<int> (930, 30, 30, 272) })
+                {
+                    SCOPED_TRACE ("mode " + std::to_string (mode) + ", scale " + std::to_string (scale) + ", x "
+                                  + std::to_string (area.getX()));
+                    EXPECT_EQ (pixelsDifferingInPart (*w.scope, area, scale), 0);
+                }
+        }
+    }
+}
+
+TEST (ScopeWindow, SpectrumScopeRepaintedInBandsShowsWhatAWholePaintShows)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+
+    ScopeWindow<SpectrumVisualiser> w (saturation, "satOn", palette().accentOrange);
+    w.setParameter ("satOn", 1.0f);
+    w.setParameter ("satDrive", 18.0f);
+    // A loud low tone with hits of noise: harmonics, steep edges and an added region.
+    juce::Random random (5);
+    w.play (90, [&random] (int i)
+            { return 0.6f * (float) std::sin (0.0577 * i) + (i % 12000 < 600 ? 0.4f * (random.nextFloat() - 0.5f) : 0.0f); });
+    ASSERT_TRUE (w.scope->analyser.hasSignal);
+
+    for (const float scale : { 1.0f, 1.1f, 1.5f })
+        for (const auto area : { juce::Rectangle<int> (0, 90, 960, 120), juce::Rectangle<int> (0, 160, 960, 142),
+                                 juce::Rectangle<int> (200, 120, 300, 45) })
+        {
+            SCOPED_TRACE ("scale " + std::to_string (scale) + ", y " + std::to_string (area.getY()));
+            EXPECT_EQ (pixelsDifferingInPart (*w.scope, area, scale), 0);
+        }
+}
+
 } // namespace
 } // namespace quorvel::ui
