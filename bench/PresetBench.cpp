@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 namespace juce
@@ -139,5 +140,20 @@ QUORVEL_BENCHMARK ("Preset menu and import (limits: 50 ms to open the menu, 1 s 
         }
         reporter.duration ("the same from the preset bar: its report, on the clock", median (untilReport));
         reporter.duration ("the same from the preset bar: the message thread's share", median (messageThread), 1.0);
+
+        // Closing the editor half a second into that import: the bar waits for the candidate in hand.
+        std::vector<double> closing;
+        for (int i = 0; i < 3; ++i)
+        {
+            folder.getChildFile ("Pack").deleteRecursively();
+            auto closingBar = std::make_unique<quorvel::ui::PresetBar> (processor);
+            closingBar->importFiles ({ largestZip });
+            juce::Thread::sleep (500);
+            const double start = juce::Time::getMillisecondCounterHiRes();
+            closingBar.reset();
+            closing.push_back ((juce::Time::getMillisecondCounterHiRes() - start) * 1e-3);
+            while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+        }
+        reporter.duration ("closing the preset bar half a second into that import", median (closing));
     }
 }
