@@ -4,11 +4,30 @@
 #include "engine/QuorvelProcessor.h"
 #include "engine/state/PresetFolder.h"
 #include "engine/state/PresetImport.h"
+#include "ui/presets/PresetBar.h"
 #include "ui/presets/PresetMenu.h"
 
+#include <algorithm>
 #include <iostream>
+#include <memory>
+#include <vector>
 
-QUORVEL_BENCHMARK ("Preset menu and import (limits: 50 ms to open the menu, 1 s for the import)")
+namespace juce
+{
+// One step of the framework's message loop (built without modal loops, as the plug-in is).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values[values.size() / 2];
+}
+} // namespace
+
+QUORVEL_BENCHMARK ("Preset menu and import (limits: 50 ms to open the menu, 1 s of the message thread for an import)")
 {
     const bench::BenchHome benchHome;
     const auto home = benchHome.folder();
@@ -90,9 +109,51 @@ QUORVEL_BENCHMARK ("Preset menu and import (limits: 50 ms to open the menu, 1 s 
                            {
                                const auto target = home.getChildFile ("Largest " + juce::String (run++));
                                report = quorvel::importPresetFiles (target, { largestZip });
-                           }),
-                           1.0);
-        if (report.text != "Imported " + juce::String (limits.entries) + " presets" || (int) largest.getNumBytesAsUTF8() != entryBytes)
+                           }));
+        const auto whole = "Imported " + juce::String (limits.entries) + " presets";
+        if (report.text != whole || (int) largest.getNumBytesAsUTF8() != entryBytes)
             std::cerr << "the largest archive was not imported whole: " << report.text << "\n";
+
+        // The same through the preset bar, as its Import starts it: the import runs on a thread of its
+        // own, and the message thread spends only the call and the handling of the report.
+        quorvel::ui::PresetBar bar (processor);
+        juce::String barReport;
+        bar.onNotice = bar.onError = [&] (const juce::String& text) { barReport = text; };
+        std::vector<double> messageThread, untilReport;
+        for (int i = 0; i < 3; ++i)
+        {
+            folder.getChildFile ("Pack").deleteRecursively();
+            barReport.clear();
+            const double wallStart = juce::Time::getMillisecondCounterHiRes();
+            double cpu = bench::timeCpu ([&] { bar.importFiles ({ largestZip }); });
+            while (barReport.isEmpty())
+            {
+                const double before = bench::threadCpuSeconds();
+                juce::dispatchNextMessageOnSystemQueue (false);
+                if (barReport.isNotEmpty())
+                    cpu += bench::threadCpuSeconds() - before;
+            }
+            untilReport.push_back ((juce::Time::getMillisecondCounterHiRes() - wallStart) * 1e-3);
+            messageThread.push_back (cpu);
+            if (barReport != whole)
+                std::cerr << "the preset bar did not import the largest archive whole: " << barReport << "\n";
+        }
+        reporter.duration ("the same from the preset bar: its report, on the clock", median (untilReport));
+        reporter.duration ("the same from the preset bar: the message thread's share", median (messageThread), 1.0);
+
+        // Closing the editor half a second into that import: the bar waits for the candidate in hand.
+        std::vector<double> closing;
+        for (int i = 0; i < 3; ++i)
+        {
+            folder.getChildFile ("Pack").deleteRecursively();
+            auto closingBar = std::make_unique<quorvel::ui::PresetBar> (processor);
+            closingBar->importFiles ({ largestZip });
+            juce::Thread::sleep (500);
+            const double start = juce::Time::getMillisecondCounterHiRes();
+            closingBar.reset();
+            closing.push_back ((juce::Time::getMillisecondCounterHiRes() - start) * 1e-3);
+            while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+        }
+        reporter.duration ("closing the preset bar half a second into that import", median (closing));
     }
 }

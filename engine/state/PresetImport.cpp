@@ -94,13 +94,22 @@ juce::String withCrLfLineEnds (const juce::String& text)
     return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
 }
 
-PresetImporter::PresetImporter (const juce::File& presetFolder, const ImportLimits& importLimits)
-    : folder (presetFolder), limits (importLimits)
+PresetImporter::PresetImporter (const juce::File& presetFolder, const ImportLimits& importLimits,
+                                std::function<bool()> stopWhen)
+    : folder (presetFolder), limits (importLimits), shouldStop (std::move (stopWhen))
 {
+}
+
+bool PresetImporter::isStopped()
+{
+    stopped = stopped || (shouldStop != nullptr && shouldStop());
+    return stopped;
 }
 
 void PresetImporter::importFile (const juce::File& file)
 {
+    if (isStopped())
+        return;
     if (file.hasFileExtension (".zip"))
     {
         importArchive (file);
@@ -139,7 +148,7 @@ void PresetImporter::importArchive (const juce::File& file)
         return;
     }
 
-    for (size_t i = 0; i < entries.size(); ++i)
+    for (size_t i = 0; i < entries.size() && ! isStopped(); ++i)
     {
         const auto& entry = entries[i];
         if (entry.isSymbolicLink || ! isPresetFileName (entry.name))
@@ -217,12 +226,13 @@ void PresetImporter::importPresetText (const juce::String& name, const juce::Str
     ++counts.skipped;
 }
 
-PresetReport importPresetFiles (const juce::File& presetFolder, const juce::Array<juce::File>& chosen)
+PresetReport importPresetFiles (const juce::File& presetFolder, const juce::Array<juce::File>& chosen,
+                                std::function<bool()> shouldStop)
 {
     if (auto failure = createPresetFolder (presetFolder); failure.kind != PresetReport::Kind::none)
         return failure;
 
-    PresetImporter importer (presetFolder);
+    PresetImporter importer (presetFolder, {}, std::move (shouldStop));
     for (const auto& file : chosen)
         importer.importFile (file);
     return describeImport (importer.getCounts());

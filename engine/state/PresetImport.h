@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <set>
 
 namespace quorvel
@@ -32,7 +33,10 @@ struct ImportCounts
 class PresetImporter
 {
 public:
-    explicit PresetImporter (const juce::File& presetFolder, const ImportLimits& limits = {});
+    /** shouldStop, when given, is asked before each file and archive entry: once it says true, the
+        import takes no further candidate. */
+    explicit PresetImporter (const juce::File& presetFolder, const ImportLimits& limits = {},
+                             std::function<bool()> shouldStop = nullptr);
 
     /** A .zip archive, a .quorvelpreset or .fwpreset file; anything else counts as skipped. */
     void importFile (const juce::File& file);
@@ -45,6 +49,7 @@ private:
     void importArchive (const juce::File& file);
     bool mayRead (juce::int64 declaredSize) const noexcept;
     bool readCapped (juce::InputStream& in, juce::String& text);
+    bool isStopped();
 
     juce::File folder;
     ImportLimits limits;
@@ -52,10 +57,14 @@ private:
     // The files this import wrote or found with a candidate's content: the same content again counts once.
     std::set<juce::String> claimed;
     juce::int64 bytesRead = 0;
+    std::function<bool()> shouldStop;
+    bool stopped = false;
 };
 
-/** Creates the preset folder and imports the chosen files into it, in order. */
-PresetReport importPresetFiles (const juce::File& presetFolder, const juce::Array<juce::File>& chosen);
+/** Creates the preset folder and imports the chosen files into it, in order, until shouldStop says
+    true. It touches only files, so it may run on any thread. */
+PresetReport importPresetFiles (const juce::File& presetFolder, const juce::Array<juce::File>& chosen,
+                                std::function<bool()> shouldStop = nullptr);
 
 /** The line that tells the user what an import did: a notice when anything was imported or found
     already there, else the error that no preset was found. */

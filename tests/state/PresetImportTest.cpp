@@ -471,3 +471,26 @@ TEST_F (PresetImport, FolderThatCannotBeMadeIsReported)
     EXPECT_TRUE (report.text.startsWith ("Could not create the preset folder: ")) << report.text;
     EXPECT_GT (report.text.length(), juce::String ("Could not create the preset folder: ").length());
 }
+
+TEST_F (PresetImport, StopsBeforeTheNextCandidateOnceAsked)
+{
+    ASSERT_TRUE (folder().createDirectory());
+    const auto zip = makeZip ("five.zip", { { "A.quorvelpreset", preset ("A") }, { "B.quorvelpreset", preset ("B") },
+                                            { "C.quorvelpreset", preset ("C") }, { "D.quorvelpreset", preset ("D") },
+                                            { "E.quorvelpreset", preset ("E") } });
+    const auto later = makeFile ("F.quorvelpreset", preset ("F"));
+
+    // Asked to stop once two presets are written: inside the archive, and the later file is not read.
+    quorvel::PresetImporter importer (folder(), {}, [this] { return presetsInFolder().size() >= 2; });
+    importer.importFile (zip);
+    importer.importFile (later);
+    EXPECT_EQ (importer.getCounts().imported, 2);
+    EXPECT_EQ (importer.getCounts().skipped, 0);
+    EXPECT_EQ (presetsInFolder(), juce::StringArray ("A.quorvelpreset", "B.quorvelpreset"));
+
+    // Asked before the first candidate: nothing is imported, and the report says so.
+    folder().deleteRecursively();
+    const auto report = quorvel::importPresetFiles (folder(), { zip, later }, [] { return true; });
+    EXPECT_EQ (report.text, "Import: no Quorvel presets found");
+    EXPECT_TRUE (presetsInFolder().isEmpty());
+}

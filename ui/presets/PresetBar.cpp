@@ -257,6 +257,9 @@ juce::File PresetBar::saveDefault (const juce::Array<juce::File>& files)
 
 void PresetBar::importPresets()
 {
+    if (refuseWhileImporting())
+        return;
+
     chooser = std::make_unique<juce::FileChooser> ("Import presets (.quorvelpreset files or a .zip of them)",
                                                    getUserProfileFolder(), "*.zip;*.quorvelpreset;*.fwpreset");
     const int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
@@ -270,7 +273,26 @@ void PresetBar::importPresets()
 
 void PresetBar::importFiles (const juce::Array<juce::File>& chosen)
 {
-    report (importPresetFiles (getPresetFolder(), chosen));
+    if (refuseWhileImporting())
+        return;
+
+    // Thousands of files take the system seconds to create: the import runs on a thread of its own.
+    importJob = std::make_unique<PresetImportJob> (getPresetFolder(), chosen, *this,
+                                                   [this] (const PresetReport& r) { importEnded (r); });
+}
+
+bool PresetBar::refuseWhileImporting()
+{
+    if (importJob == nullptr)
+        return false;
+    report (PresetReport::notice ("An import is still running: its report follows when it ends"));
+    return true;
+}
+
+void PresetBar::importEnded (const PresetReport& r)
+{
+    importJob.reset();
+    report (r);
     repaint();
 }
 

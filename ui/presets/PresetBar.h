@@ -2,6 +2,7 @@
 
 #include "engine/state/PresetReport.h"
 #include "ui/platform/FileManagerLauncher.h"
+#include "ui/presets/PresetImportJob.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -38,9 +39,10 @@ public:
     void saveAs();
     /** The preset file that the Default preset should point at (the empty File: the settings themselves). */
     juce::File saveDefault (const juce::Array<juce::File>& files);
-    /** Asks for preset files or archives and imports them. */
+    /** Asks for preset files or archives and imports them; while an import runs, says so instead. */
     void importPresets();
-    /** Imports the chosen files and archives into the preset folder. */
+    /** Starts importing the chosen files and archives into the preset folder off the message thread;
+        its report comes through the sinks when it ends. While one runs, another is refused with a notice. */
     void importFiles (const juce::Array<juce::File>& chosen);
 
     /** The arrow zones and the middle for the current size. */
@@ -57,10 +59,14 @@ private:
     void handleMenuResult (int result, const juce::Array<juce::File>& files);
     void writePreset (const juce::File& file);
     void report (const PresetReport& r);
+    bool refuseWhileImporting();
+    void importEnded (const PresetReport& r);
 
     QuorvelProcessor& processor;
     std::unique_ptr<juce::FileChooser> chooser;
     FileManagerLauncher fileManager;
+    // Last, so that it stops before the rest of the bar goes.
+    std::unique_ptr<PresetImportJob> importJob;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBar)
 };

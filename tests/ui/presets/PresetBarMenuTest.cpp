@@ -79,6 +79,14 @@ struct MenuBar
         return chosen;
     }
 
+    /** Starts an import and delivers messages until its report has reached a sink (at most 20 s). */
+    bool importAndWait (const juce::Array<juce::File>& chosen)
+    {
+        const int before = errors.size() + notices.size();
+        bar->importFiles (chosen);
+        return test::pumpUntil ([&] { return errors.size() + notices.size() > before; }, 20000);
+    }
+
     float inGain() { return processor.getParameterTree().getRawParameterValue ("inGain")->load(); }
 
     void setInGain (float db)
@@ -146,6 +154,27 @@ void pressButton (juce::Component& box, const juce::String& text)
     ASSERT_NE (button, nullptr) << text;
     button->triggerClick();
     test::pumpMessages();
+}
+
+/** A zip of count presets in folders of ten under "Pack", with a text file beside them. */
+juce::File writePack (const juce::File& zip, int count)
+{
+    QuorvelProcessor source;
+    const auto text = source.getStateXml();
+    juce::ZipFile::Builder builder;
+    for (int i = 0; i < count; ++i)
+        builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 6,
+                          "Pack/Kit " + juce::String (i / 10) + "/Hit " + juce::String (i) + ".quorvelpreset",
+                          juce::Time::getCurrentTime());
+    builder.addEntry (new juce::MemoryInputStream ("notes", 5, true), 6, "Pack/notes.txt", juce::Time::getCurrentTime());
+    juce::FileOutputStream out (zip);
+    EXPECT_TRUE (out.openedOk() && builder.writeToStream (out, nullptr));
+    return zip;
+}
+
+int presetsBelow (const juce::File& folder)
+{
+    return (int) folder.findChildFiles (juce::File::findFiles, true, "*.quorvelpreset").size();
 }
 
 bool choosersAreTheFrameworks()
@@ -278,10 +307,10 @@ TEST (PresetBarMenu, ImportOpensAnOpenChooserAndItsResultsReachTheirSinks)
     const auto readme = w.home.home.getChildFile ("readme.txt");
     ASSERT_TRUE (readme.replaceWithText ("notes"));
 
-    w.bar->importFiles ({ preset });
+    ASSERT_TRUE (w.importAndWait ({ preset }));
     EXPECT_EQ (w.notices, juce::StringArray ("Imported 1 preset"));
     EXPECT_TRUE (w.home.presetFolder().getChildFile ("Clap.quorvelpreset").existsAsFile());
-    w.bar->importFiles ({ readme });
+    ASSERT_TRUE (w.importAndWait ({ readme }));
     EXPECT_EQ (w.errors, juce::StringArray ("Import: no Quorvel presets found (1 files skipped)"));
     EXPECT_EQ (w.notices.size(), 1);
 }
@@ -298,17 +327,87 @@ TEST (PresetBarMenu, TheEditorShowsTheBarsErrorsAsErrorToastsAndItsNoticesAsNoti
     EXPECT_TRUE (editor.getToast().showsError());
     EXPECT_TRUE (editor.getToast().getText().startsWith ("Could not load preset \"Missing\""));
 
-    editor.getPresetBar().importFiles ({});
+    // The import reports from its own thread, through the message loop.
+    const auto importAndWait = [&] (const juce::Array<juce::File>& chosen)
+    {
+        const auto before = editor.getToast().getText();
+        editor.getPresetBar().importFiles (chosen);
+        return test::pumpUntil ([&] { return editor.getToast().getText() != before; }, 20000);
+    };
+
+    ASSERT_TRUE (importAndWait ({}));
     EXPECT_TRUE (editor.getToast().showsError());
     EXPECT_EQ (editor.getToast().getText(), "Import: no Quorvel presets found");
 
     QuorvelProcessor source;
     const auto preset = w.home.home.getChildFile ("Clap.quorvelpreset");
     ASSERT_TRUE (preset.replaceWithText (source.getStateXml()));
-    editor.getPresetBar().importFiles ({ preset });
+    ASSERT_TRUE (importAndWait ({ preset }));
     EXPECT_TRUE (editor.getToast().isVisible());
     EXPECT_FALSE (editor.getToast().showsError());
     EXPECT_EQ (editor.getToast().getText(), "Imported 1 preset");
+}
+
+TEST (PresetBarMenu, ImportRunsBesideTheMessageLoopRefusesASecondOneAndReportsItsCountsWhenItEnds)
+{
+    if (! TemporaryHome::supported())
+        GTEST_SKIP() << "the user folders do not follow HOME here";
+    MenuBar w;
+    const auto pack = writePack (w.home.home.getChildFile ("pack.zip"), 300);
+    const auto readme = w.home.home.getChildFile ("readme.txt");
+    ASSERT_TRUE (readme.replaceWithText ("notes"));
+    QuorvelProcessor source;
+    const auto other = w.home.home.getChildFile ("Other.quorvelpreset");
+    ASSERT_TRUE (other.replaceWithText (source.getStateXml()));
+
+    w.bar->importFiles ({ pack, readme });
+    EXPECT_TRUE (w.notices.isEmpty() && w.errors.isEmpty()) << "the call returns before the import ends";
+
+    // Until its report has come through the message loop, another import is refused, by the menu's
+    // command too, and says why.
+    const juce::String running ("An import is still running: its report follows when it ends");
+    w.bar->importFiles ({ other });
+    w.bar->importPresets();
+    EXPECT_EQ (w.notices, juce::StringArray (running, running));
+
+    ASSERT_TRUE (test::pumpUntil ([&] { return w.notices.size() > 2 || ! w.errors.isEmpty(); }, 20000));
+    EXPECT_EQ (w.notices[2], "Imported 300 presets, 1 skipped");
+    EXPECT_TRUE (w.errors.isEmpty());
+    EXPECT_EQ (presetsBelow (w.home.presetFolder().getChildFile ("Pack")), 300);
+    EXPECT_FALSE (w.home.presetFolder().getChildFile ("Other.quorvelpreset").exists()) << "the refused import did nothing";
+    if (choosersAreTheFrameworks())
+    {
+        EXPECT_EQ (openChooser(), nullptr) << "the refused command opened no chooser";
+    }
+
+    // Once reported, the next import runs.
+    ASSERT_TRUE (w.importAndWait ({ other }));
+    EXPECT_EQ (w.notices[w.notices.size() - 1], "Imported 1 preset");
+}
+
+TEST (PresetBarMenu, ClosingTheBarOrTheEditorDuringAnImportDropsItsReport)
+{
+    if (! TemporaryHome::supported())
+        GTEST_SKIP() << "the user folders do not follow HOME here";
+    {
+        MenuBar w;
+        const auto pack = writePack (w.home.home.getChildFile ("pack.zip"), 2000);
+        w.bar->importFiles ({ pack });
+        w.root.removeChildComponent (w.bar.get());
+        w.bar.reset();
+        // Whatever the import had posted before the bar went is delivered now, to nobody.
+        test::pumpMessages();
+        EXPECT_TRUE (w.notices.isEmpty() && w.errors.isEmpty());
+        EXPECT_LT (presetsBelow (w.home.presetFolder()), 2000) << "the import stopped with the bar";
+    }
+
+    test::EditorWindow w;
+    auto& editor = w.open();
+    const auto pack = writePack (w.home.home.getChildFile ("pack.zip"), 2000);
+    editor.getPresetBar().importFiles ({ pack });
+    w.close();
+    test::pumpMessages();
+    EXPECT_EQ (w.editor, nullptr);
 }
 } // namespace
 } // namespace quorvel::ui
