@@ -77,7 +77,7 @@ void FilterGraph::refreshResponse()
     for (int i = 0; i < 5; ++i)
     {
         const auto c = model.controls (i);
-        const float all[] = { c.type, c.frequency, c.gain, c.q, c.slope, c.on, c.bypass };
+        const float all[] = { c.type, c.frequency, c.gain, c.q, c.slope, c.on ? 1.0f : 0.0f, c.bypass ? 1.0f : 0.0f };
         std::copy (std::begin (all), std::end (all), key.begin() + 7 * i);
     }
     if (responseKnown && key == responseKey)

@@ -59,7 +59,7 @@ EqEnd::BandValues EqEnd::readBandValues() const
     for (size_t b = 0; b < bands.size(); ++b)
     {
         const auto c = bands[b].read();
-        const float band[] = { c.on, c.bypass, c.type, c.frequency, c.gain, c.q, c.slope };
+        const float band[] = { c.on ? 1.0f : 0.0f, c.bypass ? 1.0f : 0.0f, c.type, c.frequency, c.gain, c.q, c.slope };
         static_assert (std::size (band) == valuesPerBand);
         std::copy (std::begin (band), std::end (band), values.begin() + (std::ptrdiff_t) (b * valuesPerBand));
     }
