@@ -179,36 +179,65 @@ void FilterGraph::resized()
 void FilterGraph::paint (juce::Graphics& g)
 {
     refreshResponse();
-    const auto& pal = palette();
     const auto geo = geometry();
     const auto plot = geo.plot;
     const auto graphColour = displayColourFor (*this, colour);
-    const float w = (float) getWidth(), h = (float) getHeight();
 
-    g.fillAll (pal.fieldBackground);
+    paintBackdrop (g, geo);
+    paintLegend (g, plot);
+
+    const bool eqOff = readParamValue (model.eqOnParameter()) < 0.5f && model.eqOnParameter() != nullptr;
+    if (eqOff)
+    {
+        paintEqOffCaption (g, plot);
+        g.beginTransparencyLayer (0.55f);
+    }
+
+    paintBandLayers (g, geo, graphColour);
+
+    if (eqOff)
+        g.endTransparencyLayer();
+
+    paintMarquee (g, graphColour);
+    paintCrosshair (g, geo);
+
+    if (view.isZoomed())
+        drawResetZoomChip (g, plot.withHeight (plot.getHeight() + 16.0f));
+}
+
+void FilterGraph::paintBackdrop (juce::Graphics& g, const GraphGeometry& geo)
+{
+    const auto plot = geo.plot;
+    g.fillAll (palette().fieldBackground);
     drawDecibelGrid (g, plot, view, true);
     drawFrequencyGrid (g, plot.withHeight (plot.getHeight() + 16.0f), view);
 
     columns.update (geo);
     paintSpectra (g, geo);
+}
 
+void FilterGraph::paintLegend (juce::Graphics& g, juce::Rectangle<float> plot)
+{
+    const float h = (float) getHeight();
     drawLegendRow (g, *this, { 6.0f, 8.0f, plot.getWidth(), juce::jmax (h - 16.0f, 0.0f) }, legend);
     const auto& last = legend.back().bounds;
     viewChipBounds = drawChipRow (g, { last.getRight() + 12.0f, last.getY() }, "View", true);
+}
 
-    const bool eqOff = readParamValue (model.eqOnParameter()) < 0.5f && model.eqOnParameter() != nullptr;
-    if (eqOff)
-    {
-        g.setColour (pal.fieldTextFaint);
-        g.setFont (makeCaptionFont());
-        g.drawText ("EQ OFF", juce::Rectangle<float> (6.0f, 56.0f, plot.getWidth(), 16.0f), juce::Justification::centred, false);
-        g.beginTransparencyLayer (0.55f);
-    }
+void FilterGraph::paintEqOffCaption (juce::Graphics& g, juce::Rectangle<float> plot)
+{
+    g.setColour (palette().fieldTextFaint);
+    g.setFont (makeCaptionFont());
+    g.drawText ("EQ OFF", juce::Rectangle<float> (6.0f, 56.0f, plot.getWidth(), 16.0f), juce::Justification::centred, false);
+}
 
+void FilterGraph::paintBandLayers (juce::Graphics& g, const GraphGeometry& geo, juce::Colour graphColour)
+{
+    const auto plot = geo.plot;
     const bool drawOn = isDrawOn();
     if ((activeBands().none() && ! drawOn) || (drawOn && ! sketch.hasStroke()))
     {
-        g.setColour (pal.fieldTextFaint);
+        g.setColour (palette().fieldTextFaint);
         g.setFont (makeFont (8.5f, 1, 0.14f));
         g.drawText (drawOn ? "DRAW A CURVE" : "CLICK TO ADD A BAND, OR DRAW ONE",
                     juce::Rectangle<float> (6.0f, 32.0f + 0.25f * plot.getHeight(), plot.getWidth(),
@@ -224,10 +253,10 @@ void FilterGraph::paint (juce::Graphics& g)
         paintClickPreview (g, geo, graphColour);
     if (! previewing)
         paintHandles (g, geo, graphColour);
+}
 
-    if (eqOff)
-        g.endTransparencyLayer();
-
+void FilterGraph::paintMarquee (juce::Graphics& g, juce::Colour graphColour)
+{
     if (editing.dragMode() == DragMode::marquee && editing.marquee().getWidth() > 0.0f && editing.marquee().getHeight() > 0.0f)
     {
         g.setColour (graphColour.withAlpha ((juce::uint8) 0x14));
@@ -235,12 +264,6 @@ void FilterGraph::paint (juce::Graphics& g)
         g.setColour (graphColour.withAlpha ((juce::uint8) 0x99));
         g.drawRect (editing.marquee(), 1.0f);
     }
-
-    paintCrosshair (g, geo);
-
-    if (view.isZoomed())
-        drawResetZoomChip (g, plot.withHeight (plot.getHeight() + 16.0f));
-    juce::ignoreUnused (w);
 }
 
 void FilterGraph::paintSpectra (juce::Graphics& g, const GraphGeometry& geo)

@@ -146,6 +146,14 @@ private:
     void placeBandPanel();
     double nowMs() const;
 
+    /** The background, the grids and the spectra behind the curves. */
+    void paintBackdrop (juce::Graphics&, const GraphGeometry&);
+    /** The legend row and the View chip after it. */
+    void paintLegend (juce::Graphics&, juce::Rectangle<float> plot);
+    void paintEqOffCaption (juce::Graphics&, juce::Rectangle<float> plot);
+    /** The empty graph's hint, the curves, the sketch, the click preview and the handles. */
+    void paintBandLayers (juce::Graphics&, const GraphGeometry&, juce::Colour);
+    void paintMarquee (juce::Graphics&, juce::Colour);
     void paintSpectra (juce::Graphics&, const GraphGeometry&);
     void paintCurves (juce::Graphics&, const GraphGeometry&, juce::Colour, bool withTotal);
     void paintSketch (juce::Graphics&, const GraphGeometry&, juce::Colour);

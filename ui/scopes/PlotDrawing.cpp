@@ -184,86 +184,107 @@ void drawDecibelGrid (juce::Graphics& g, juce::Rectangle<float> area, const View
     }
 }
 
-void drawFrequencyGrid (juce::Graphics& g, juce::Rectangle<float> area, const ViewRange& v)
+namespace
 {
-    struct Mark
-    {
-        float hz;
-        const char* text;
-        bool major;
-    };
-    static constexpr std::array<Mark, 25> marks { {
-        { 20.0f, "20", false },     { 30.0f, "30", false },     { 40.0f, "40", false },   { 50.0f, "50", true },
-        { 60.0f, "60", false },     { 80.0f, "80", false },     { 100.0f, "100", true },  { 150.0f, "150", false },
-        { 200.0f, "200", false },   { 300.0f, "300", false },   { 400.0f, "400", false }, { 500.0f, "500", true },
-        { 600.0f, "600", false },   { 800.0f, "800", false },   { 1000.0f, "1k", true },  { 1500.0f, "1.5k", false },
-        { 2000.0f, "2k", false },   { 3000.0f, "3k", false },   { 4000.0f, "4k", false }, { 5000.0f, "5k", true },
-        { 6000.0f, "6k", false },   { 8000.0f, "8k", false },   { 10000.0f, "10k", true }, { 15000.0f, "15k", false },
-        { 20000.0f, "20k", false }
-    } };
+struct FrequencyMark
+{
+    float hz;
+    const char* text;
+    bool major;
+};
+
+constexpr std::array<FrequencyMark, 25> frequencyMarks { {
+    { 20.0f, "20", false },     { 30.0f, "30", false },     { 40.0f, "40", false },   { 50.0f, "50", true },
+    { 60.0f, "60", false },     { 80.0f, "80", false },     { 100.0f, "100", true },  { 150.0f, "150", false },
+    { 200.0f, "200", false },   { 300.0f, "300", false },   { 400.0f, "400", false }, { 500.0f, "500", true },
+    { 600.0f, "600", false },   { 800.0f, "800", false },   { 1000.0f, "1k", true },  { 1500.0f, "1.5k", false },
+    { 2000.0f, "2k", false },   { 3000.0f, "3k", false },   { 4000.0f, "4k", false }, { 5000.0f, "5k", true },
+    { 6000.0f, "6k", false },   { 8000.0f, "8k", false },   { 10000.0f, "10k", true }, { 15000.0f, "15k", false },
+    { 20000.0f, "20k", false }
+} };
+
+const std::array<juce::String, frequencyMarks.size()>& frequencyLabels()
+{
     static const auto labels = [] {
-        std::array<juce::String, marks.size()> s;
-        for (size_t i = 0; i < marks.size(); ++i)
-            s[i] = marks[i].text;
+        std::array<juce::String, frequencyMarks.size()> s;
+        for (size_t i = 0; i < frequencyMarks.size(); ++i)
+            s[i] = frequencyMarks[i].text;
         return s;
     }();
+    return labels;
+}
 
+/** The marks that fit along the axis, majors first, each at least 44 px from those already taken. */
+struct ChosenMarks
+{
+    std::array<size_t, frequencyMarks.size()> taken {};
+    std::array<float, frequencyMarks.size()> takenX {};
+    size_t count = 0;
+};
+
+ChosenMarks chooseFrequencyMarks (juce::Rectangle<float> area, float lo, float hi)
+{
+    const float logSpan = std::log (hi / lo);
+    const auto xOf = [&] (float f) { return area.getX() + area.getWidth() * std::log (f / lo) / logSpan; };
+
+    ChosenMarks chosen;
+    for (const bool majorPass : { true, false })
+    {
+        for (size_t i = 0; i < frequencyMarks.size(); ++i)
+        {
+            const auto& mark = frequencyMarks[i];
+            if (mark.major != majorPass || mark.hz < lo || mark.hz > hi)
+                continue;
+
+            const float x = xOf (mark.hz);
+            if (x < area.getX() + 30.0f || x > area.getRight() - 12.0f)
+                continue;
+
+            bool clear = true;
+            for (size_t j = 0; j < chosen.count && clear; ++j)
+                clear = std::abs (x - chosen.takenX[j]) >= 44.0f;
+
+            if (clear)
+            {
+                chosen.taken[chosen.count] = i;
+                chosen.takenX[chosen.count] = x;
+                ++chosen.count;
+            }
+        }
+    }
+    return chosen;
+}
+
+/** One mark's grid line (when the area has room for one) and its label below. */
+void drawFrequencyMark (juce::Graphics& g, juce::Rectangle<float> area, size_t index, float x, float lineHeight)
+{
+    const auto& pal = palette();
+    const auto& mark = frequencyMarks[index];
+    if (lineHeight > 0.0f)
+    {
+        const bool decade = mark.hz == 100.0f || mark.hz == 1000.0f || mark.hz == 10000.0f;
+        g.setColour (pal.fieldText.withAlpha (decade ? pal.gridAlpha : 0.6f * pal.gridAlpha));
+        g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (x), area.getY(), 1.0f, lineHeight));
+    }
+
+    g.setColour (pal.fieldTextFaint);
+    g.drawText (frequencyLabels()[index], juce::Rectangle<float> (x - 20.0f, area.getBottom() - 10.0f, 40.0f, 12.0f),
+                juce::Justification::centred, false);
+}
+} // namespace
+
+void drawFrequencyGrid (juce::Graphics& g, juce::Rectangle<float> area, const ViewRange& v)
+{
     const float lo = v.freqLoHz, hi = v.freqHiHz;
     // Without a positive span the logarithmic axis has no scale.
     if (! std::isfinite (lo) || ! std::isfinite (hi) || ! (lo > 0.0f) || ! (hi > lo))
         return;
 
-    const float logSpan = std::log (hi / lo);
-    const auto xOf = [&] (float f) { return area.getX() + area.getWidth() * std::log (f / lo) / logSpan; };
-
-    std::array<size_t, marks.size()> taken {};
-    std::array<float, marks.size()> takenX {};
-    size_t count = 0;
-
-    for (const bool majorPass : { true, false })
-    {
-        for (size_t i = 0; i < marks.size(); ++i)
-        {
-            if (marks[i].major != majorPass || marks[i].hz < lo || marks[i].hz > hi)
-                continue;
-
-            const float x = xOf (marks[i].hz);
-            if (x < area.getX() + 30.0f || x > area.getRight() - 12.0f)
-                continue;
-
-            bool clear = true;
-            for (size_t j = 0; j < count && clear; ++j)
-                clear = std::abs (x - takenX[j]) >= 44.0f;
-
-            if (clear)
-            {
-                taken[count] = i;
-                takenX[count] = x;
-                ++count;
-            }
-        }
-    }
-
-    const auto& pal = palette();
+    const auto chosen = chooseFrequencyMarks (area, lo, hi);
     const float lineHeight = area.getHeight() - 14.0f;
     g.setFont (makeFont (9.5f, 0, 0.0f));
-
-    for (size_t j = 0; j < count; ++j)
-    {
-        const auto& mark = marks[taken[j]];
-        const float x = takenX[j];
-
-        if (lineHeight > 0.0f)
-        {
-            const bool decade = mark.hz == 100.0f || mark.hz == 1000.0f || mark.hz == 10000.0f;
-            g.setColour (pal.fieldText.withAlpha (decade ? pal.gridAlpha : 0.6f * pal.gridAlpha));
-            g.fillRect (juce::Rectangle<float> ((float) juce::roundToInt (x), area.getY(), 1.0f, lineHeight));
-        }
-
-        g.setColour (pal.fieldTextFaint);
-        g.drawText (labels[taken[j]], juce::Rectangle<float> (x - 20.0f, area.getBottom() - 10.0f, 40.0f, 12.0f),
-                    juce::Justification::centred, false);
-    }
+    for (size_t j = 0; j < chosen.count; ++j)
+        drawFrequencyMark (g, area, chosen.taken[j], chosen.takenX[j], lineHeight);
 }
 
 } // namespace quorvel::ui

@@ -45,11 +45,7 @@ void SpectrumVisualiser::resetAnalysis()
 void SpectrumVisualiser::paintPlot (juce::Graphics& g, juce::Rectangle<float>)
 {
     const auto s = spectrumArea();
-    const auto withLabels = s.withHeight (s.getHeight() + 16.0f);
-    drawDecibelGrid (g, s, view, false);
-    drawFrequencyGrid (g, withLabels, view);
-    if (view.isZoomed())
-        drawResetZoomChip (g, withLabels);
+    paintGrids (g, s);
 
     // A scope without width or height has nowhere to draw a trace.
     const float W = s.getWidth(), H = s.getHeight();
@@ -58,13 +54,37 @@ void SpectrumVisualiser::paintPlot (juce::Graphics& g, juce::Rectangle<float>)
         return;
 
     const int n = juce::roundToInt (W);
+    const bool showInput = legend[0].on;
+    const bool showAdded = legend[1].on && isModuleOn();
+    traceSpectra (s, n, showAdded);
+
+    if (showInput)
+    {
+        g.setColour (palette().fieldText.withAlpha ((juce::uint8) 0x17));
+        g.fillPath (area);
+    }
+
+    if (showAdded)
+        paintAddedRegion (g, s, n);
+}
+
+void SpectrumVisualiser::paintGrids (juce::Graphics& g, juce::Rectangle<float> s) const
+{
+    const auto withLabels = s.withHeight (s.getHeight() + 16.0f);
+    drawDecibelGrid (g, s, view, false);
+    drawFrequencyGrid (g, withLabels, view);
+    if (view.isZoomed())
+        drawResetZoomChip (g, withLabels);
+}
+
+void SpectrumVisualiser::traceSpectra (juce::Rectangle<float> s, int n, bool withOutput)
+{
+    const float W = s.getWidth(), H = s.getHeight();
+    const float levelSpan = view.topDb - view.bottomDb;
     const float top = s.getY(), bottom = s.getBottom();
     const float ratio = view.freqHiHz / view.freqLoHz;
     const auto yOf = [&] (float db)
     { return top + (view.topDb - juce::jlimit (view.bottomDb, view.topDb, db)) * H / levelSpan; };
-
-    const bool showInput = legend[0].on;
-    const bool showAdded = legend[1].on && isModuleOn();
 
     area.clear();
     added.clear();
@@ -83,7 +103,7 @@ void SpectrumVisualiser::paintPlot (juce::Graphics& g, juce::Rectangle<float>)
         inputY[(size_t) i] = yIn;
         area.lineTo (x, yIn);
 
-        if (showAdded)
+        if (withOutput)
         {
             const float yOut = yOf (analyser.levelAt (analyser.outputSpectrum, f));
             if (i == 0)
@@ -100,16 +120,12 @@ void SpectrumVisualiser::paintPlot (juce::Graphics& g, juce::Rectangle<float>)
     }
     area.lineTo (s.getX() + W, bottom);
     area.closeSubPath();
+}
 
-    if (showInput)
-    {
-        g.setColour (palette().fieldText.withAlpha ((juce::uint8) 0x17));
-        g.fillPath (area);
-    }
-
-    if (! showAdded)
-        return;
-
+void SpectrumVisualiser::paintAddedRegion (juce::Graphics& g, juce::Rectangle<float> s, int n)
+{
+    const float H = s.getHeight();
+    const float top = s.getY(), bottom = s.getBottom();
     for (int i = n; i >= 0; --i)
         added.lineTo (s.getX() + (float) i, inputY[(size_t) i]);
     added.closeSubPath();

@@ -52,6 +52,12 @@ private:
         bool operator== (const Look& o) const noexcept;
     };
 
+    void paintGrids (juce::Graphics& g, juce::Rectangle<float> s) const;
+    /** The input's area into area, inputY, and with the output the added region's top edge and the output line. */
+    void traceSpectra (juce::Rectangle<float> s, int n, bool withOutput);
+    /** The region the module added, closed back along the input, and the output line over it. */
+    void paintAddedRegion (juce::Graphics& g, juce::Rectangle<float> s, int n);
+
     juce::Point<float> lastMouse;
     float anchorHz = 1000.0f;
     /** 0 none, 1 pan, 2 axis drag. */

@@ -284,27 +284,26 @@ void WaveformVisualiser::paintTraces (juce::Graphics& g, juce::Rectangle<float> 
     paintTraceColumns (g, t, tr, from, to);
 }
 
-void WaveformVisualiser::paintTraceColumns (juce::Graphics& g, juce::Rectangle<float> t, const LevelTrace& tr,
-                                            size_t from, size_t to)
+namespace
 {
-    const auto& c = tr.columns;
-    size_t first = 0;
-    while (first < c.size() && c[first].in == 0.0f && c[first].out == 0.0f && c[first].delta == 0.0f)
-        ++first;
-    if (c.size() - first < 2)
-        return;
-    const size_t begin = juce::jmax (first, from), end = juce::jmin (to, c.size());
-    if (end < begin + 2)
-        return;
+/** The level trace's drawing over the columns [begin, end), the silent lead-in before first skipped. */
+struct TraceLayers
+{
+    juce::Graphics& g;
+    const std::vector<LevelColumn>& c;
+    const LevelTrace& tr;
+    size_t first, begin, end;
+    float base, span, floorDb;
+    juce::Path& fill;
+    juce::Path& stroke;
 
-    const float base = t.getBottom() - 1.0f;
-    const float span = t.getHeight() - 3.0f;
-    const auto xOf = [&] (size_t k) { return tr.start + (float) k * tr.step; };
-    const auto heightOf = [this] (float v) { return LevelAnalysis::levelToHeight (v, floorDb); };
-    const auto yOf = [&] (float v) { return base - heightOf (v) * span; };
+    float xOf (size_t k) const { return tr.start + (float) k * tr.step; }
+    float heightOf (float v) const { return LevelAnalysis::levelToHeight (v, floorDb); }
+    float yOf (float v) const { return base - heightOf (v) * span; }
 
-    // The area under a level, closed along the trace's bottom.
-    const auto fillUnder = [&] (auto level, juce::Colour colour)
+    /** The area under a level, closed along the trace's bottom. */
+    template <typename Level>
+    void fillUnder (Level level, juce::Colour colour)
     {
         fill.clear();
         fill.startNewSubPath (xOf (begin), base);
@@ -314,10 +313,11 @@ void WaveformVisualiser::paintTraceColumns (juce::Graphics& g, juce::Rectangle<f
         fill.closeSubPath();
         g.setColour (colour);
         g.fillPath (fill);
-    };
+    }
 
-    // The band between two levels: forward along upper, back along lower.
-    const auto band = [&] (auto upper, auto lower)
+    /** The band between two levels into fill: forward along upper, back along lower. */
+    template <typename Upper, typename Lower>
+    void band (Upper upper, Lower lower)
     {
         fill.clear();
         fill.startNewSubPath (xOf (begin), yOf (upper (c[begin])));
@@ -326,10 +326,11 @@ void WaveformVisualiser::paintTraceColumns (juce::Graphics& g, juce::Rectangle<f
         for (size_t k = end; k-- > begin;)
             fill.lineTo (xOf (k), yOf (lower (c[k])));
         fill.closeSubPath();
-    };
+    }
 
-    // A line that breaks where the level is silent.
-    const auto strokeLine = [&] (auto level, juce::Colour colour, const juce::PathStrokeType& type)
+    /** A line that breaks where the level is silent. */
+    template <typename Level>
+    void strokeLine (Level level, juce::Colour colour, const juce::PathStrokeType& type)
     {
         stroke.clear();
         const auto lit = [&] (size_t k) { return k >= first && k < c.size() && heightOf (level (c[k])) > 0.0f; };
@@ -353,40 +354,86 @@ void WaveformVisualiser::paintTraceColumns (juce::Graphics& g, juce::Rectangle<f
         }
         g.setColour (colour);
         g.strokePath (stroke, type);
-    };
+    }
+};
 
-    const auto in = [] (const LevelColumn& v) { return v.in; };
-    const auto out = [] (const LevelColumn& v) { return v.out; };
-    const auto delta = [] (const LevelColumn& v) { return v.delta; };
+const auto levelIn = [] (const LevelColumn& v) { return v.in; };
+const auto levelOut = [] (const LevelColumn& v) { return v.out; };
+const auto levelDelta = [] (const LevelColumn& v) { return v.delta; };
+
+const juce::PathStrokeType& moduleTraceStroke()
+{
+    static const juce::PathStrokeType type (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    return type;
+}
+
+void paintInputLayer (TraceLayers& layers)
+{
     const auto& text = palette().fieldText;
+    layers.fillUnder (levelIn, text.withAlpha (0.1f));
+    layers.strokeLine (levelIn, text.withAlpha (0.28f),
+                       juce::PathStrokeType (0.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+void paintAddedLayer (TraceLayers& layers, juce::Colour colour)
+{
+    layers.fillUnder (levelDelta, colour.withMultipliedAlpha (0.55f));
+    layers.strokeLine (levelDelta, colour, moduleTraceStroke());
+}
+
+/** Where the module raised the level: the band from the input up to the output. */
+void paintRaisedBand (TraceLayers& layers, juce::Colour colour)
+{
+    layers.band ([] (const LevelColumn& v) { return juce::jmax (v.in, v.out); }, levelIn);
+    layers.g.setColour (colour.withAlpha (0.5f));
+    layers.g.fillPath (layers.fill);
+}
+
+/** Where the module lowered the level: the band from the output up to the input, tinted. */
+void paintLoweredBandTint (TraceLayers& layers, juce::Colour colour)
+{
+    layers.band (levelIn, [] (const LevelColumn& v) { return juce::jmin (v.in, v.out); });
+    layers.g.setColour (colour.withAlpha (0.12f));
+    layers.g.fillPath (layers.fill);
+}
+} // namespace
+
+void WaveformVisualiser::paintTraceColumns (juce::Graphics& g, juce::Rectangle<float> t, const LevelTrace& tr,
+                                            size_t from, size_t to)
+{
+    const auto& c = tr.columns;
+    size_t first = 0;
+    while (first < c.size() && c[first].in == 0.0f && c[first].out == 0.0f && c[first].delta == 0.0f)
+        ++first;
+    if (c.size() - first < 2)
+        return;
+    const size_t begin = juce::jmax (first, from), end = juce::jmin (to, c.size());
+    if (end < begin + 2)
+        return;
+
+    TraceLayers layers { g, c, tr, first, begin, end, t.getBottom() - 1.0f, t.getHeight() - 3.0f, floorDb, fill, stroke };
 
     if (legend[0].on)
-    {
-        fillUnder (in, text.withAlpha (0.1f));
-        strokeLine (in, text.withAlpha (0.28f),
-                    juce::PathStrokeType (0.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    }
+        paintInputLayer (layers);
 
     if (! legend[1].on || ! isModuleOn())
         return;
 
     const auto colour = displayColourFor (*this, getColour());
-    const juce::PathStrokeType traceStroke (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-
     if (showAdded)
     {
-        fillUnder (delta, colour.withMultipliedAlpha (0.55f));
-        strokeLine (delta, colour, traceStroke);
+        paintAddedLayer (layers, colour);
         return;
     }
 
-    band ([] (const LevelColumn& v) { return juce::jmax (v.in, v.out); }, in);
-    g.setColour (colour.withAlpha (0.5f));
-    g.fillPath (fill);
+    paintRaisedBand (layers, colour);
+    paintLoweredBandTint (layers, colour);
+    paintLoweredBandHatch (layers.g, t, colour);
+    layers.strokeLine (levelOut, colour, moduleTraceStroke());
+}
 
-    band (in, [] (const LevelColumn& v) { return juce::jmin (v.in, v.out); });
-    g.setColour (colour.withAlpha (0.12f));
-    g.fillPath (fill);
+void WaveformVisualiser::paintLoweredBandHatch (juce::Graphics& g, juce::Rectangle<float> t, juce::Colour colour)
+{
     // The hatch lines run from (x, bottom) up to (x + height, top) every 6 px from the trace's left
     // edge: one tiled pattern fill of the region instead of a clip and a stroke per line.
     if (hatchTile.isNull() || hatchColour != colour)
@@ -401,8 +448,6 @@ void WaveformVisualiser::paintTraceColumns (juce::Graphics& g, juce::Rectangle<f
     const float phase = std::fmod (t.getX() - t.getHeight() + t.getBottom(), 6.0f);
     g.setFillType (juce::FillType (hatchTile, juce::AffineTransform::translation (phase, 0.0f)));
     g.fillPath (fill);
-
-    strokeLine (out, colour, traceStroke);
 }
 
 } // namespace quorvel::ui

@@ -61,6 +61,8 @@ private:
 
     void paintTraces (juce::Graphics& g, juce::Rectangle<float> t, const LevelTrace& trace);
     void paintTraceColumns (juce::Graphics& g, juce::Rectangle<float> t, const LevelTrace& trace, size_t from, size_t to);
+    /** The hatch over the band where the module lowered the level, already in fill. */
+    void paintLoweredBandHatch (juce::Graphics& g, juce::Rectangle<float> t, juce::Colour colour);
     void repaintStaticChanges();
     juce::Rectangle<int> playheadColumn (int bin) const;
     void setBarsIndex (int index);
