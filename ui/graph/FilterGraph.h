@@ -6,7 +6,6 @@
 #include "ui/look/FrameClock.h"
 #include "ui/controls/IconButton.h"
 #include "ui/look/Palette.h"
-#include "ui/controls/WheelStep.h"
 #include "ui/graph/BandEditMaths.h"
 #include "ui/graph/BandPanelPlacement.h"
 #include "ui/graph/BandResponse.h"
