@@ -155,11 +155,15 @@ void QuorvelProcessor::updateAutoGain (int numSamples) noexcept
         loudness.request (autoGainController.getTicket(), block.hitLevel, block.hitLength, block.order, settings);
 
     if (! block.enabled)
+    {
+        autoGain.setModelAnswerCurrent (true);
         return;
+    }
 
     const auto answer = loudness.getAnswer();
     const bool fast = autoGainController.followsFast (answer.ticket);
     autoGain.setModelTarget (quorvel::AutoGain::limited (answer.gain), fast);
+    autoGain.setModelAnswerCurrent (answer.ticket == autoGainController.getTicket());
 }
 
 void QuorvelProcessor::updateBarPhase (int numSamples) noexcept

@@ -134,6 +134,7 @@ void AutoGain::reset()
     analysis.evaluationDue = -1;
     analysis.inputEnergy = outputEnergy = analysis.previousHitEnergy = 0.0;
     analysis.runningPeak = 0.0f;
+    answerIsOld = heardOldAnswer = false;
     modelGainSmoothed = targetGain;
     appliedGain = enabled ? limited (targetGain * correction) : 1.0f;
 }
@@ -298,7 +299,7 @@ void AutoGain::evaluateHit() noexcept
         const double movedDb = 20.0 * std::log10 ((double) modelGainSmoothed / (double) gainAtEvaluation);
         const double decay = std::exp (-(double) (outputCount - lastEvaluation) / (8.0 * sampleRate)
                                        - std::abs (movedDb) / 6.0);
-        const bool keep = std::abs (movedDb) <= 1.0;
+        const bool keep = std::abs (movedDb) <= 1.0 && ! heardOldAnswer;
         smoothedInputEnergy = decay * smoothedInputEnergy + (keep ? analysis.previousHitEnergy : 0.0);
         smoothedOutputEnergy = decay * smoothedOutputEnergy + (keep ? outputEnergy : 0.0);
         if (smoothedInputEnergy > 0.0 && smoothedOutputEnergy > 0.0)
@@ -306,6 +307,7 @@ void AutoGain::evaluateHit() noexcept
     }
 
     outputEnergy = 0.0;
+    heardOldAnswer = answerIsOld;
     analysis.evaluationDue = -1;
     lastEvaluation = outputCount;
     gainAtEvaluation = modelGainSmoothed;

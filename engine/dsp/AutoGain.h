@@ -51,6 +51,14 @@ public:
         fastGlide = followFast;
     }
 
+    /** Whether the model's gain in this block answers the settings playing, or older ones while a newer
+        measurement is awaited; a hit heard across an older answer says nothing about what the model misses. */
+    void setModelAnswerCurrent (bool current) noexcept
+    {
+        answerIsOld = ! current;
+        heardOldAnswer = heardOldAnswer || answerIsOld;
+    }
+
     /** Highest hit peak of the current and the previous 8 s window (linear), and the smoothed onset
         spacing in seconds. */
     float getHitLevel() const noexcept { return analysis.hitLevel; }
@@ -142,6 +150,9 @@ private:
     float slowCoefficient = 0.0f;
     /** The model gain follows with the fast coefficient while set. */
     bool fastGlide = true;
+    /** The model answers older settings in this block, and did so in some block since the last evaluation. */
+    bool answerIsOld = false;
+    bool heardOldAnswer = false;
 
     EnvelopeFollower follower;
     Analysis analysis;

@@ -43,11 +43,13 @@ TEST (AutoGainCorrection, LiveHitsCorrectWhatTheModelMisses)
         juce::AudioBuffer<float> input;
         float chainDb, modelGain;
         double correctionDb, outputDb;
+        bool answerCurrent = true;
     } cases[] = {
         { "the model misses 6 dB", hitTrain (3.0), 6.0f, 1.0f, -6.0, 0.0 },
         { "the model is right", hitTrain (3.0), 6.0f, 0.5012f, 0.0, 0.0 },
         { "the correction stops at +12 dB", hitTrain (3.0), -18.0f, 1.0f, 12.0, -6.0 },
         { "without hits it keeps its value", makeSilence (2, samplesFor (3.0, rate)), 6.0f, 1.0f, 0.0, 0.0 },
+        { "hits heard while a newer answer is awaited leave it", hitTrain (3.0), 6.0f, 1.0f, 0.0, 6.0, false },
     };
 
     for (auto& c : cases)
@@ -57,6 +59,7 @@ TEST (AutoGainCorrection, LiveHitsCorrectWhatTheModelMisses)
         gain.setEnabled (true);
         gain.setModelTarget (c.modelGain, true);
         gain.prepare (rate, 0);
+        gain.setModelAnswerCurrent (c.answerCurrent);
 
         const auto output = run (gain, c.input, juce::Decibels::decibelsToGain (c.chainDb));
         EXPECT_NEAR (decibels (gain.getCorrection()), c.correctionDb, 0.1);
