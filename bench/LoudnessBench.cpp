@@ -46,6 +46,13 @@ void sweepIntensity (juce::AudioProcessorValueTreeState& p, int block)
     bench::setParameter (p, "intensity", 70.0f + 30.0f * (float) std::sin (0.02 * block));
 }
 
+// The same with Auto Gain off: what the automated render costs without a measurement.
+void sweepIntensityWithoutAutoGain (juce::AudioProcessorValueTreeState& p, int block)
+{
+    bench::setParameter (p, "autoGain", 0.0f);
+    sweepIntensity (p, block);
+}
+
 Render renderWithAutomation (double sampleRate, bool offline, void (*automate) (juce::AudioProcessorValueTreeState&, int),
                              double seconds)
 {
@@ -132,4 +139,6 @@ QUORVEL_BENCHMARK ("Loudness model: offline bounce of 10 s at 48 kHz, every modu
                                      + " measurements on the audio thread)",
                                  bounce.realTimeFactor, 50.0);
     }
+    reporter.realTimeFactor ("the same bounce with Auto Gain off (no measurements)",
+                             renderWithAutomation (48000.0, true, sweepIntensityWithoutAutoGain, 10.0).realTimeFactor);
 }

@@ -38,7 +38,7 @@ public:
     /** Looks at one block; true when the model is to measure the block's settings as getTicket(). */
     bool update (const Block& block) noexcept;
     /** Offline, the least audio between two measurements. */
-    static constexpr double offlineStretchSeconds = 0.25;
+    static constexpr double offlineStretchSeconds = 0.5;
     /** The ticket of the newest request. */
     int getTicket() const noexcept { return ticket; }
 
@@ -65,8 +65,8 @@ private:
     int holdLength = 4410;
 
     // Offline: samples since the last measurement, and whether a request waits for the stretch to end.
-    int stretchLength = 11025;
-    int sinceMeasurement = 11025;
+    int stretchLength = 22050;
+    int sinceMeasurement = 22050;
     bool waiting = false;
 };
 } // namespace quorvel

@@ -152,10 +152,10 @@ TEST (AutoGainController, HitsThatDriftLittleAskNothingAndSmallDriftsAreNotAwait
     }
 }
 
-TEST (AutoGainController, OfflineAsksAtMostOncePerQuarterSecondAndEndsOnTheNewestSettings)
+TEST (AutoGainController, OfflineAsksAtMostOncePerHalfSecondAndEndsOnTheNewestSettings)
 {
-    // 0.25 s of audio in blocks of 480 samples.
-    constexpr int stretchBlocks = 12000 / blockSize;
+    // 0.5 s of audio in blocks of 480 samples.
+    constexpr int stretchBlocks = 24000 / blockSize;
     Controller c (true);
     std::vector<int> asking;
     int ticketAsked = 0;
