@@ -121,9 +121,10 @@ TEST (AutoGainPass, BothFormsFindTheSameHitsAndSums)
         GTEST_SKIP() << "this processor has no AVX";
 
     // Hits every 30 ms, so that one finishes within the blocks; more channels than are weighted too.
-    for (const auto& [inputChannels, outputChannels] : { std::pair { 2, 2 }, { 1, 1 }, { 1, 2 }, { 4, 2 }, { 3, 3 }, { 2, 5 } })
+    for (const auto& channels : { std::pair { 2, 2 }, { 1, 1 }, { 1, 2 }, { 4, 2 }, { 3, 3 }, { 2, 5 } })
         for (const int length : { 7, 64, 128 })
         {
+            const int inputChannels = channels.first, outputChannels = channels.second;
             SCOPED_TRACE (juce::String (inputChannels) + " channels in, " + juce::String (outputChannels) + " out, blocks of "
                           + juce::String (length));
             const juce::ScopedNoDenormals noDenormals;
