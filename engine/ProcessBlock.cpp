@@ -17,16 +17,19 @@ float peakOf (const juce::AudioBuffer<float>& buffer) noexcept
 }
 
 // The dry path's delayed copy of the buffer, made only while its fade lets it be heard; otherwise the
-// delay only takes the samples in, so that its history is current when the fade starts.
+// delay only takes the samples in, so that its history is current when the fade starts. Its delay holds
+// from one preparation to the next, so only as many of the newest samples as it delays are ever read
+// out again: the others need not go in.
 void delayDry (quorvel::IntegerDelay& delay, const quorvel::CrossFade& fade, juce::AudioBuffer<float>& dry,
                const juce::AudioBuffer<float>& buffer) noexcept
 {
     const int n = buffer.getNumSamples();
     const int channels = juce::jmin (dry.getNumChannels(), buffer.getNumChannels());
+    const int newest = juce::jmin (n, delay.getDelay());
     for (int c = 0; c < channels; ++c)
     {
         if (fade.isOff())
-            delay.push (c, buffer.getReadPointer (c), n);
+            delay.push (c, buffer.getReadPointer (c, n - newest), newest);
         else
             delay.process (c, buffer.getReadPointer (c), dry.getWritePointer (c), n);
     }
