@@ -1,18 +1,42 @@
 #include "engine/QuorvelProcessor.h"
 
 #include "engine/dsp/GainMath.h"
+#include "engine/dsp/Lanes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
+// The largest magnitude of n samples, in four registers at once so that no one maximum waits on another.
+float magnitudeOf (const float* x, int n) noexcept
+{
+    using Floats = xsimd::batch<float, quorvel::DoublePair::arch_type>;
+    constexpr int width = (int) Floats::size;
+    Floats m0 (0.0f), m1 (0.0f), m2 (0.0f), m3 (0.0f);
+    int i = 0;
+    for (; i + 4 * width <= n; i += 4 * width)
+    {
+        m0 = xsimd::max (m0, xsimd::abs (Floats::load_unaligned (x + i)));
+        m1 = xsimd::max (m1, xsimd::abs (Floats::load_unaligned (x + i + width)));
+        m2 = xsimd::max (m2, xsimd::abs (Floats::load_unaligned (x + i + 2 * width)));
+        m3 = xsimd::max (m3, xsimd::abs (Floats::load_unaligned (x + i + 3 * width)));
+    }
+    float lanes[width];
+    xsimd::max (xsimd::max (m0, m1), xsimd::max (m2, m3)).store_unaligned (lanes);
+    float peak = *std::max_element (lanes, lanes + width);
+    for (; i < n; ++i)
+        peak = juce::jmax (peak, std::abs (x[i]));
+    return peak;
+}
+
 float peakOf (const juce::AudioBuffer<float>& buffer) noexcept
 {
     if (buffer.hasBeenCleared())
         return 0.0f;
     float peak = 0.0f;
     for (int c = 0; c < buffer.getNumChannels(); ++c)
-        peak = juce::jmax (peak, buffer.getMagnitude (c, 0, buffer.getNumSamples()));
+        peak = juce::jmax (peak, magnitudeOf (buffer.getReadPointer (c), buffer.getNumSamples()));
     return peak;
 }
 

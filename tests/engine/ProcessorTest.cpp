@@ -177,3 +177,22 @@ TEST_F (Processor, BypassFadesToTheDelayedInputWhateverBlocksCameBeforeIt)
                 ASSERT_EQ (output.getSample (c, i), input.getSample (c, i - latency)) << "channel " << c << " sample " << i;
     }
 }
+
+TEST_F (Processor, InputMeterFindsThePeakWhereverItFallsInTheBlock)
+{
+    // The scan takes many samples at once and the rest one by one: a negative peak at either end,
+    // in the middle, of either channel, in blocks of many lengths.
+    prepare (48000.0, 512);
+    for (const int length : { 1, 3, 15, 16, 17, 37, 511, 512 })
+        for (const int channel : { 0, 1 })
+            for (const int at : { 0, length / 2, length - 1 })
+            {
+                SCOPED_TRACE (juce::String (length) + " samples, peak in channel " + juce::String (channel) + " at "
+                              + juce::String (at));
+                auto block = sine (2, length, 0.1f);
+                block.setSample (channel, at, -0.9f);
+                processor.getInputMeter().take();
+                processor.processBlock (block, midi);
+                EXPECT_EQ (processor.getInputMeter().take(), 0.9f);
+            }
+}
