@@ -151,6 +151,7 @@ private:
 
     KWeightingFilter inputWeighting;
     KWeightingFilter outputWeighting;
+    /** The form of the one pass this processor runs fastest, chosen when preparing. */
     autoGainPass::Pass pass = autoGainPass::passInLanes;
 
     /** The output's weighted sums of squares from analyse, for the first sumsReady samples. */
