@@ -1,32 +1,59 @@
 #include "engine/QuorvelProcessor.h"
 
 #include "engine/dsp/GainMath.h"
+#include "engine/dsp/Lanes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
+// The largest magnitude of n samples, in four registers at once so that no one maximum waits on another.
+float magnitudeOf (const float* x, int n) noexcept
+{
+    using Floats = xsimd::batch<float, quorvel::DoublePair::arch_type>;
+    constexpr int width = (int) Floats::size;
+    Floats m0 (0.0f), m1 (0.0f), m2 (0.0f), m3 (0.0f);
+    int i = 0;
+    for (; i + 4 * width <= n; i += 4 * width)
+    {
+        m0 = xsimd::max (m0, xsimd::abs (Floats::load_unaligned (x + i)));
+        m1 = xsimd::max (m1, xsimd::abs (Floats::load_unaligned (x + i + width)));
+        m2 = xsimd::max (m2, xsimd::abs (Floats::load_unaligned (x + i + 2 * width)));
+        m3 = xsimd::max (m3, xsimd::abs (Floats::load_unaligned (x + i + 3 * width)));
+    }
+    float lanes[width];
+    xsimd::max (xsimd::max (m0, m1), xsimd::max (m2, m3)).store_unaligned (lanes);
+    float peak = *std::max_element (lanes, lanes + width);
+    for (; i < n; ++i)
+        peak = juce::jmax (peak, std::abs (x[i]));
+    return peak;
+}
+
 float peakOf (const juce::AudioBuffer<float>& buffer) noexcept
 {
     if (buffer.hasBeenCleared())
         return 0.0f;
     float peak = 0.0f;
     for (int c = 0; c < buffer.getNumChannels(); ++c)
-        peak = juce::jmax (peak, buffer.getMagnitude (c, 0, buffer.getNumSamples()));
+        peak = juce::jmax (peak, magnitudeOf (buffer.getReadPointer (c), buffer.getNumSamples()));
     return peak;
 }
 
 // The dry path's delayed copy of the buffer, made only while its fade lets it be heard; otherwise the
-// delay only takes the samples in, so that its history is current when the fade starts.
+// delay only takes the samples in, so that its history is current when the fade starts. Its delay holds
+// from one preparation to the next, so only as many of the newest samples as it delays are ever read
+// out again: the others need not go in.
 void delayDry (quorvel::IntegerDelay& delay, const quorvel::CrossFade& fade, juce::AudioBuffer<float>& dry,
                const juce::AudioBuffer<float>& buffer) noexcept
 {
     const int n = buffer.getNumSamples();
     const int channels = juce::jmin (dry.getNumChannels(), buffer.getNumChannels());
+    const int newest = juce::jmin (n, delay.getDelay());
     for (int c = 0; c < channels; ++c)
     {
         if (fade.isOff())
-            delay.push (c, buffer.getReadPointer (c), n);
+            delay.push (c, buffer.getReadPointer (c, n - newest), newest);
         else
             delay.process (c, buffer.getReadPointer (c), dry.getWritePointer (c), n);
     }

@@ -7,89 +7,8 @@
 
 namespace quorvel
 {
-namespace
-{
-    // -80 dBFS: the fast envelope must be above it for an onset. Once it has fallen below, the hit is
-    // over even when both envelopes released together (clicks shorter than the slow attack).
-    constexpr float onsetFloor = 0.0001f;
-
-    // The mean over the channels. A power of two's reciprocal is exact, so multiplying by it rounds as
-    // dividing would, and costs less.
-    struct ChannelMean
-    {
-        explicit ChannelMean (double channelCount) noexcept
-            : divisor (channelCount), reciprocal (1.0 / channelCount),
-              exact ((((int) channelCount) & ((int) channelCount - 1)) == 0)
-        {
-        }
-
-        double operator() (double sum) const noexcept { return exact ? sum * reciprocal : sum / divisor; }
-
-        double divisor, reciprocal;
-        bool exact;
-    };
-
-    // Adds the squares of the channels past the weighted ones to a sample's sum, in channel order.
-    struct Unweighted
-    {
-        Unweighted (const juce::AudioBuffer<float>& buffer, int start) noexcept
-            : data (buffer.getArrayOfReadPointers()), channels (buffer.getNumChannels()), start (start)
-        {
-        }
-
-        double operator() (int j, double sum) const noexcept
-        {
-            for (int c = KWeightingFilter::maxChannels; c < channels; ++c)
-            {
-                const double x = (double) data[c][start + j];
-                sum += x * x;
-            }
-            return sum;
-        }
-
-        const float* const* data;
-        int channels, start;
-    };
-
-    // The first KWeightingFilter::maxChannels channels of a buffer from start on.
-    struct Weighted
-    {
-        Weighted (const juce::AudioBuffer<float>& buffer, int start) noexcept
-            : channels (std::min (buffer.getNumChannels(), KWeightingFilter::maxChannels))
-        {
-            for (int c = 0; c < channels; ++c)
-                inputs[c] = buffer.getReadPointer (c) + start;
-        }
-
-        const float* inputs[KWeightingFilter::maxChannels] {};
-        int channels;
-    };
-
-    // Both sides' sums of squares for each sample, as sumOfSquares gives each: the two filters side by side.
-    template <typename TakeA, typename TakeB>
-    void sumOfSquaresOfTwo (KWeightingFilter& weightingA, const juce::AudioBuffer<float>& a, KWeightingFilter& weightingB,
-                            const juce::AudioBuffer<float>& b, int start, int length, TakeA&& takeA, TakeB&& takeB) noexcept
-    {
-        const Weighted weightedA (a, start), weightedB (b, start);
-        const Unweighted restA (a, start), restB (b, start);
-        KWeightingFilter::sumSquaresOfTwo (weightingA, weightedA.inputs, weightedA.channels, weightingB, weightedB.inputs,
-                                           weightedB.channels, length,
-                                           [&] (int j, double sum) noexcept { takeA (j, restA (j, sum)); },
-                                           [&] (int j, double sum) noexcept { takeB (j, restB (j, sum)); });
-    }
-
-    // Hands each sample's sum of squares over the channels to take (index, sum): the first
-    // KWeightingFilter::maxChannels weighted, the others as they are, in channel order.
-    template <typename Take>
-    void sumOfSquares (KWeightingFilter& weighting, const juce::AudioBuffer<float>& buffer, int start, int length,
-                       Take&& take) noexcept
-    {
-        const Weighted weighted (buffer, start);
-        const Unweighted rest (buffer, start);
-        weighting.sumSquares (weighted.inputs, weighted.channels, length,
-                              [&] (int j, double sum) noexcept { take (j, rest (j, sum)); });
-    }
-} // namespace
+using autoGainPass::ChannelMean;
+using autoGainPass::HitFinder;
 
 void AutoGain::setMaximumBlockSize (int maximumBlockSize)
 {
@@ -111,6 +30,7 @@ void AutoGain::prepare (double rate, int chainLatency)
     analysis.previousWindowPeak = analysis.currentWindowPeak = 0.0f;
     kWeighting (inputWeighting, rate);
     kWeighting (outputWeighting, rate);
+    pass = autoGainPass::fastest();
     applyCoefficient = onePole (rate, 0.0001);
     fastCoefficient = onePole (rate, 0.02);
     slowCoefficient = onePole (rate, 1.0);
@@ -142,9 +62,14 @@ void AutoGain::reset()
 void AutoGain::analyseInput (const juce::AudioBuffer<float>& buffer) noexcept
 {
     sumsReady = 0;
-    analyseChunks (buffer, [&] (int start, int length, auto&& onInput) noexcept
+    analyseChunks (buffer, [&] (int start, int length, const float* peaks, HitFinder& finder) noexcept
     {
-        sumOfSquares (inputWeighting, buffer, start, length, onInput);
+        const autoGainPass::Weighted weighted (buffer, start);
+        const autoGainPass::Unweighted rest (buffer, start);
+        inputWeighting.sumSquares (weighted.inputs, weighted.channels, length, [&] (int j, double sum) noexcept
+        {
+            finder.take (j, rest (j, sum), peaks[j]);
+        });
     });
 }
 
@@ -157,18 +82,11 @@ void AutoGain::analyse (const juce::AudioBuffer<float>& input, const juce::Audio
         return;
     }
 
-    // Both weightings in one pass, whose recursions hide each other's latency; the output's sums wait
-    // for process. The onsets follow in a loop of their own: inside the pass they crowd out the
-    // filters' registers and cost more than they save.
+    // Both weightings and the onsets in one pass; the output's sums wait for process.
     double* sums = outputSums.data();
-    analyseChunks (input, [&] (int start, int length, auto&& onInput) noexcept
+    analyseChunks (input, [&] (int start, int length, const float* peaks, HitFinder& finder) noexcept
     {
-        double inputSums[chunkLength];
-        sumOfSquaresOfTwo (inputWeighting, input, outputWeighting, output, start, length,
-                           [&inputSums] (int j, double sum) noexcept { inputSums[j] = sum; },
-                           [sums, start] (int j, double sum) noexcept { sums[start + j] = sum; });
-        for (int j = 0; j < length; ++j)
-            onInput (j, inputSums[j]);
+        pass (inputWeighting, input, outputWeighting, output, start, length, peaks, finder, sums + start);
     });
     sumsReady = numSamples;
 }
@@ -176,99 +94,68 @@ void AutoGain::analyse (const juce::AudioBuffer<float>& input, const juce::Audio
 template <typename Weigh>
 void AutoGain::analyseChunks (const juce::AudioBuffer<float>& buffer, Weigh&& weigh) noexcept
 {
-    const int channels = buffer.getNumChannels();
     const int numSamples = buffer.getNumSamples();
-    const float* const* data = buffer.getArrayOfReadPointers();
-    const ChannelMean mean ((double) std::max (1, channels));
-
-    double energies[chunkLength];
     float peaks[chunkLength];
+
+    HitFinder finder;
+    finder.envelope = follower;
+    finder.held = analysis.sinceOnset;
+    finder.ready = analysis.armed;
+    finder.mean = ChannelMean ((double) std::max (1, buffer.getNumChannels()));
+    finder.holdOff = analysis.holdOff;
+    finder.minHitSpacing = analysis.minHitSpacing;
+    finder.maxHitLength = analysis.maxHitLength;
 
     for (int start = 0; start < numSamples; start += chunkLength)
     {
         const int length = std::min (chunkLength, numSamples - start);
-        std::fill (peaks, peaks + length, 0.0f);
-        for (int c = 0; c < channels; ++c)
-            for (int j = 0; j < length; ++j)
-                peaks[j] = std::max (peaks[j], std::abs (data[c][start + j]));
+        autoGainPass::peaksOf (buffer, start, length, peaks);
 
-        // The onsets along with the weighting, whose recursions theirs overlap: they depend on nothing
-        // the hit bookkeeping changes. At most one hit finishes per block, as the next waits for the
-        // output side's evaluation.
-        auto envelope = follower;
-        int held = analysis.sinceOnset;
-        bool ready = analysis.armed;
-        int finishAt = -1;
-        bool finishAtOnset = false;
-        const int64_t firstElapsed = analysis.inputCount - analysis.lastHitStart;
+        finder.energy = analysis.inputEnergy;
+        finder.hitPeak = analysis.runningPeak;
+        finder.firstElapsed = analysis.inputCount - analysis.lastHitStart;
+        finder.mayFinish = analysis.evaluationDue < 0;
+        finder.finishAt = -1;
+        weigh (start, length, peaks, finder);
 
-        weigh (start, length, [&] (int j, double sum) noexcept
+        if (finder.finishAt >= 0)
         {
-            energies[j] = mean (sum);
-            envelope.process (peaks[j]);
-            // Counted only as far as the hold-off, so that a long silence cannot overflow it.
-            if (held <= analysis.holdOff)
-                ++held;
-
-            bool onset = false;
-            if (ready)
-            {
-                if (envelope.fast > onsetFloor && envelope.fast > 2.0f * envelope.slow)
-                {
-                    onset = true;
-                    ready = false;
-                    held = 0;
-                }
-            }
-            else if ((envelope.fast < 1.2f * envelope.slow || envelope.fast < onsetFloor) && held > analysis.holdOff)
-            {
-                ready = true;
-            }
-
-            const int64_t elapsed = firstElapsed + j;
-            if (finishAt < 0 && ((onset && elapsed >= analysis.minHitSpacing) || elapsed >= analysis.maxHitLength))
-            {
-                finishAt = j;
-                finishAtOnset = onset;
-            }
-        });
-        follower = envelope;
-        analysis.sinceOnset = held;
-        analysis.armed = ready;
-
-        if (finishAt >= 0 && analysis.evaluationDue < 0)
-        {
-            accumulateHit (energies, peaks, 0, finishAt);
-            finishHit (finishAtOnset, analysis.inputCount - analysis.lastHitStart);
-            accumulateHit (energies, peaks, finishAt, length);
+            countInput (finder.finishAt);
+            analysis.inputEnergy = finder.finishedEnergy;
+            analysis.runningPeak = finder.finishedPeak;
+            finishHit (finder.finishedAtOnset, analysis.inputCount - analysis.lastHitStart);
+            countInput (length - finder.finishAt);
         }
         else
         {
-            accumulateHit (energies, peaks, 0, length);
+            countInput (length);
         }
+        analysis.inputEnergy = finder.energy;
+        analysis.runningPeak = finder.hitPeak;
     }
+
+    follower = finder.envelope;
+    analysis.sinceOnset = finder.held;
+    analysis.armed = finder.ready;
 }
 
-void AutoGain::accumulateHit (const double* energies, const float* peaks, int begin, int end) noexcept
+void AutoGain::countInput (int samples) noexcept
 {
-    double energy = analysis.inputEnergy;
-    float peak = analysis.runningPeak;
-    int64_t counted = analysis.windowCount;
-    for (int j = begin; j < end; ++j)
+    analysis.inputCount += samples;
+    // Each sample counts towards the peak window; a full window hands its peak on and starts again.
+    for (int64_t left = samples; left > 0;)
     {
-        if (++counted >= analysis.windowLength)
+        const int64_t toFull = std::max ((int64_t) 1, analysis.windowLength - analysis.windowCount);
+        if (left < toFull)
         {
-            counted = 0;
-            analysis.previousWindowPeak = analysis.currentWindowPeak;
-            analysis.currentWindowPeak = 0.0f;
+            analysis.windowCount += left;
+            return;
         }
-        energy += energies[j];
-        peak = std::max (peak, peaks[j]);
+        left -= toFull;
+        analysis.windowCount = 0;
+        analysis.previousWindowPeak = analysis.currentWindowPeak;
+        analysis.currentWindowPeak = 0.0f;
     }
-    analysis.inputEnergy = energy;
-    analysis.runningPeak = peak;
-    analysis.windowCount = counted;
-    analysis.inputCount += end - begin;
 }
 
 void AutoGain::finishHit (bool atOnset, int64_t elapsed) noexcept
@@ -329,13 +216,20 @@ void AutoGain::process (juce::AudioBuffer<float>& buffer) noexcept
     for (int start = 0; start < numSamples; start += chunkLength)
     {
         const int length = std::min (chunkLength, numSamples - start);
+        const double* chunkSums = sums;
         if (ready)
-            std::copy (outputSums.begin() + start, outputSums.begin() + start + length, sums);
+        {
+            chunkSums = outputSums.data() + start;
+        }
         else
-            sumOfSquares (outputWeighting, buffer, start, length, [&sums] (int j, double sum) noexcept
+        {
+            const autoGainPass::Weighted weighted (buffer, start);
+            const autoGainPass::Unweighted rest (buffer, start);
+            outputWeighting.sumSquares (weighted.inputs, weighted.channels, length, [&] (int j, double sum) noexcept
             {
-                sums[j] = sum;
+                sums[j] = rest (j, sum);
             });
+        }
 
         // The evaluation splits the chunk: before it and after it the correction holds still.
         bool unity = true;
@@ -345,7 +239,7 @@ void AutoGain::process (juce::AudioBuffer<float>& buffer) noexcept
                 evaluateHit();
             const int end = analysis.evaluationDue >= 0 ? (int) std::min ((int64_t) length, j + analysis.evaluationDue - outputCount)
                                                : length;
-            unity = glide (sums + j, gains + j, end - j, divisor) && unity;
+            unity = glide (chunkSums + j, gains + j, end - j, divisor) && unity;
             j = end;
         }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/AutoGainPass.h"
 #include "engine/dsp/EnvelopeFollower.h"
 #include "engine/dsp/KWeighting.h"
 
@@ -119,8 +120,8 @@ private:
     template <typename Weigh>
     void analyseChunks (const juce::AudioBuffer<float>& buffer, Weigh&& weigh) noexcept;
 
-    /** Adds a stretch without a hit boundary to the hit in progress and steps the peak windows. */
-    void accumulateHit (const double* energies, const float* peaks, int begin, int end) noexcept;
+    /** Counts a stretch of input samples and steps the peak windows over it. */
+    void countInput (int samples) noexcept;
     void finishHit (bool atOnset, int64_t elapsed) noexcept;
     void evaluateHit() noexcept;
 
@@ -161,6 +162,8 @@ private:
 
     KWeightingFilter inputWeighting;
     KWeightingFilter outputWeighting;
+    /** The form of the one pass this processor runs fastest, chosen when preparing. */
+    autoGainPass::Pass pass = autoGainPass::passInLanes;
 
     /** The output's weighted sums of squares from analyse, for the first sumsReady samples. */
     std::vector<double> outputSums;

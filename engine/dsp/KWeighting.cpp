@@ -1,5 +1,7 @@
 #include "engine/dsp/KWeighting.h"
 
+#include "engine/dsp/KWeightingAvx.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
@@ -38,5 +40,14 @@ void kWeighting (KWeightingFilter& filter, double sampleRate) noexcept
         h.a2 = (1.0 - k / q + k * k) / a0;
     }
     filter.clear();
+}
+
+bool canWeighWithAvx() noexcept
+{
+#if QUORVEL_KWEIGHTING_AVX
+    return juce::SystemStats::hasAVX();
+#else
+    return false;
+#endif
 }
 } // namespace quorvel

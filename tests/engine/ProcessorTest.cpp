@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -139,4 +141,58 @@ TEST_F (Processor, ZeroSampleBlocksAreHarmless)
     juce::AudioBuffer<float> empty (2, 0);
     processor.processBlock (empty, midi);
     EXPECT_EQ (processor.getOutputMeter().peek(), 0.0f);
+}
+
+TEST_F (Processor, BypassFadesToTheDelayedInputWhateverBlocksCameBeforeIt)
+{
+    // At rest the processed path is the input delayed by the latency, so the fade to the dry path,
+    // which the delay fills while nobody listens, must leave it exactly as it is: any sample missing
+    // from the dry path's history would show in the first blocks of the fade.
+    for (const auto& pattern : { std::vector<int> { 512 }, std::vector<int> { 1, 7, 300, 13, 64, 2, 511 } })
+    {
+        SCOPED_TRACE ("blocks of " + juce::String (pattern.front()) + " first");
+        QuorvelProcessor p;
+        setParameter (p, "autoGain", 0.0f);
+        p.setRateAndBufferSizeDetails (48000.0, 512);
+        p.prepareToPlay (48000.0, 512);
+        const int latency = p.getLatencySamples();
+        ASSERT_GT (latency, 0);
+
+        const auto input = sine (2, 8192);
+        auto output = input;
+        constexpr int switchAt = 4000;
+        for (int start = 0, k = 0; start < output.getNumSamples(); ++k)
+        {
+            if (start == switchAt)
+                setParameter (p, "bypass", 1.0f);
+            const int wanted = start < switchAt ? pattern[(size_t) k % pattern.size()] : 512;
+            const int length = std::min ({ wanted, output.getNumSamples() - start, start < switchAt ? switchAt - start : wanted });
+            juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, start, length);
+            p.processBlock (block, midi);
+            start += length;
+        }
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 2000; i < output.getNumSamples(); ++i)
+                ASSERT_EQ (output.getSample (c, i), input.getSample (c, i - latency)) << "channel " << c << " sample " << i;
+    }
+}
+
+TEST_F (Processor, InputMeterFindsThePeakWhereverItFallsInTheBlock)
+{
+    // The scan takes many samples at once and the rest one by one: a negative peak at either end,
+    // in the middle, of either channel, in blocks of many lengths.
+    prepare (48000.0, 512);
+    for (const int length : { 1, 3, 15, 16, 17, 37, 511, 512 })
+        for (const int channel : { 0, 1 })
+            for (const int at : { 0, length / 2, length - 1 })
+            {
+                SCOPED_TRACE (juce::String (length) + " samples, peak in channel " + juce::String (channel) + " at "
+                              + juce::String (at));
+                auto block = sine (2, length, 0.1f);
+                block.setSample (channel, at, -0.9f);
+                processor.getInputMeter().take();
+                processor.processBlock (block, midi);
+                EXPECT_EQ (processor.getInputMeter().take(), 0.9f);
+            }
 }
