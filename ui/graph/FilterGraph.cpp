@@ -1,6 +1,10 @@
 #include "ui/graph/FilterGraph.h"
 
+#include "ui/graph/BandPanel.h"
+#include "ui/graph/GraphRepaint.h"
 #include "ui/look/Clock.h"
+#include "ui/look/LookAndFeel.h"
+#include "ui/look/Palette.h"
 
 #include <cmath>
 
@@ -88,11 +92,77 @@ float FilterGraph::responseAt (float hz)
 const std::vector<float>& FilterGraph::responseCurve()
 {
     refreshResponse();
-    columns.update (geometry());
+    const auto geo = geometry();
+    columns.update (geo);
+    LayerKey key (responseKey.begin(), responseKey.end());
+    key.insert (key.end(), { geo.plot.getWidth(), geo.freqLoHz, geo.freqHiHz });
+    if (key == totalKey && columnTotal.size() == columns.points.size())
+        return columnTotal;
+    totalKey = std::move (key);
     columnTotal.resize (columns.points.size());
     for (size_t i = 0; i < columns.points.size(); ++i)
         columnTotal[i] = response.totalDb (columns.points[i]);
     return columnTotal;
+}
+
+namespace
+{
+void appendColour (LayerKey& key, juce::Colour c)
+{
+    // Two halves, as a float holds 24 bits exactly.
+    key.insert (key.end(), { (float) (c.getARGB() >> 16), (float) (c.getARGB() & 0xffffu) });
+}
+} // namespace
+
+LayerKey FilterGraph::backdropKey() const
+{
+    LayerKey key { (float) getWidth(), (float) getHeight(), view.freqLoHz, view.freqHiHz, view.bottomDb, view.topDb,
+                   (float) currentTheme() };
+    appendColour (key, palette().fieldBackground);
+    for (const auto& chip : legend)
+    {
+        key.push_back (chip.on ? 1.0f : 0.0f);
+        appendColour (key, displayColourFor (*this, chip.colour));
+    }
+    return key;
+}
+
+LayerKey FilterGraph::overlayKey() const
+{
+    LayerKey key = backdropKey();
+    key.insert (key.end(), responseKey.begin(), responseKey.end());
+    key.push_back (model.eqOnParameter() != nullptr ? model.eqOnParameter()->getValue() : 1.0f);
+    appendColour (key, displayColourFor (*this, colour));
+    key.push_back ((float) model.selection().to_ulong());
+    const auto hover = editing.hoverPoint();
+    const auto m = editing.marquee();
+    key.insert (key.end(), { (float) editing.hoverBand(), hover ? 1.0f : 0.0f, hover ? hover->x : 0.0f, hover ? hover->y : 0.0f,
+                             (float) editing.dragMode(), m.getX(), m.getY(), m.getWidth(), m.getHeight(),
+                             isDrawOn() ? 1.0f : 0.0f, view.defBottomDb, view.defTopDb });
+    const auto* panel = getBandPanel();
+    const auto bounds = panel != nullptr && panel->isVisible() ? panel->getBounds() : juce::Rectangle<int>();
+    key.insert (key.end(), { (float) bounds.getX(), (float) bounds.getY(), (float) bounds.getWidth(), (float) bounds.getHeight() });
+    return key;
+}
+
+bool FilterGraph::sketchAnimates()
+{
+    return sketch.isDrawing() || sketch.hasStroke() || ! sketch.preview().empty() || ! sketch.fadePath().isEmpty()
+           || panelPlacement.isAnimating();
+}
+
+bool FilterGraph::spectraChanged()
+{
+    const bool shown = analyser.hasSignal && (legend[0].on || legend[1].on);
+    const bool changed = shown != spectraShown
+                         || (shown && (analyser.inputSpectrum != shownInput || analyser.outputSpectrum != shownOutput));
+    spectraShown = shown;
+    if (changed && shown)
+    {
+        shownInput = analyser.inputSpectrum;
+        shownOutput = analyser.outputSpectrum;
+    }
+    return changed;
 }
 
 double FilterGraph::nowMs() const { return clockSeconds() * 1000.0; }
@@ -128,12 +198,27 @@ void FilterGraph::onFrame (double)
     if (panelPlacement.isAnimating())
         animateBandPanel();
     pollSketchFit();
-    // Apart from a band's handle at the very edge, the outermost pixel shows only the background:
-    // leaving it out spares the scene behind the opaque graph a paint of its own every frame.
-    if (bandsMoved)
-        repaint();
-    else
-        repaint (getLocalBounds().reduced (1));
+
+    refreshResponse();
+    auto overlay = overlayKey();
+    const bool overlayChanged = overlay != shownOverlay;
+    shownOverlay = std::move (overlay);
+    switch (frameRepaint (overlayChanged || bandsMoved, sketchAnimates(), spectraChanged()))
+    {
+        case FrameRepaint::whole:
+            // Apart from a band's handle at the very edge, the outermost pixel shows only the background:
+            // leaving it out spares the scene behind the opaque graph a paint of its own every frame.
+            if (bandsMoved)
+                repaint();
+            else
+                repaint (getLocalBounds().reduced (1));
+            break;
+        case FrameRepaint::plot:
+            repaint (spectraRepaintArea (geometry()));
+            break;
+        case FrameRepaint::none:
+            break;
+    }
 }
 
 void FilterGraph::visibilityChanged()

@@ -9,6 +9,8 @@
 #include "ui/graph/BandEditMaths.h"
 #include "ui/graph/BandPanelPlacement.h"
 #include "ui/graph/BandResponse.h"
+#include "ui/graph/ColumnLevels.h"
+#include "ui/graph/DeviceLayer.h"
 #include "ui/graph/GraphEditing.h"
 #include "ui/graph/GraphGeometry.h"
 #include "ui/graph/GraphModel.h"
@@ -74,8 +76,11 @@ public:
     /** The summed response in dB at 48 kHz of the active bands that are not bypassed. */
     float responseAt (float hz);
     /** responseAt for every pixel column of the plot (x = plot x + i), from designs and column
-        frequencies kept between frames; what paint draws. */
+        frequencies kept between frames, and made again only when a band or the axis changed; what
+        paint draws. */
     const std::vector<float>& responseCurve();
+    /** The backdrop's cached picture (background, grids, legend); for tests. */
+    const DeviceLayer& backdropLayer() const noexcept { return backdrop; }
 
     int hitTestBand (juce::Point<float> p) const;
     /** The band a click at p adds. */
@@ -145,8 +150,17 @@ private:
     void placeBandPanel();
     double nowMs() const;
 
-    /** The background, the grids and the spectra behind the curves. */
+    /** The background, the grids and the legend: the picture that only the size, the view, the
+        theme and the legend change. */
     void paintBackdrop (juce::Graphics&, const GraphGeometry&);
+    LayerKey backdropKey() const;
+    /** Everything drawn over the spectra reads these values; a frame repaints beyond the plot only
+        when they change. */
+    LayerKey overlayKey() const;
+    /** The sketch or its fade change the picture by themselves. */
+    bool sketchAnimates();
+    /** Whether the spectra differ from those of the last frame, which this then remembers. */
+    bool spectraChanged();
     /** The legend row and the View chip after it. */
     void paintLegend (juce::Graphics&, juce::Rectangle<float> plot);
     void paintEqOffCaption (juce::Graphics&, juce::Rectangle<float> plot);
@@ -179,7 +193,16 @@ private:
     std::array<float, 35> responseKey {};
     bool responseKnown = false;
     std::vector<float> columnTotal;
+    LayerKey totalKey, curveKey, focusKey, shownOverlay;
     juce::Path prePath, postPath, curvePath, areaPath, focusPath, previewPath;
+    // The total curve's 2 px stroke as the outline strokePath would fill, and the pixel scale it was made at.
+    juce::Path curveOutline;
+    float outlineScale = 0.0f;
+
+    DeviceLayer backdrop;
+    ColumnLevels columnLevels;
+    std::vector<float> preLevels, postLevels, shownInput, shownOutput;
+    bool spectraShown = false;
 
     std::unique_ptr<FrameClock> frameClock;
 
