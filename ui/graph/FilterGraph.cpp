@@ -2,6 +2,7 @@
 
 #include "ui/graph/BandPanel.h"
 #include "ui/graph/GraphRepaint.h"
+#include "ui/graph/ColumnTraceDamage.h"
 #include "ui/look/Clock.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Palette.h"
@@ -151,18 +152,43 @@ bool FilterGraph::sketchAnimates()
            || panelPlacement.isAnimating();
 }
 
-bool FilterGraph::spectraChanged()
+bool FilterGraph::traceSpectra (const GraphGeometry& geo)
 {
-    const bool shown = analyser.hasSignal && (legend[0].on || legend[1].on);
-    const bool changed = shown != spectraShown
-                         || (shown && (analyser.inputSpectrum != shownInput || analyser.outputSpectrum != shownOutput));
-    spectraShown = shown;
-    if (changed && shown)
+    const bool showPre = legend[0].on, showPost = legend[1].on;
+    const bool shown = analyser.hasSignal && (showPre || showPost);
+    if (! shown)
     {
-        shownInput = analyser.inputSpectrum;
-        shownOutput = analyser.outputSpectrum;
+        const bool changed = spectraShown;
+        spectraShown = false;
+        preY.clear();
+        postY.clear();
+        return changed;
     }
-    return changed;
+
+    columns.update (geo);
+    const auto plot = geo.plot;
+    LayerKey key { plot.getWidth(), plot.getHeight(), geo.freqLoHz, geo.freqHiHz, showPre ? 1.0f : 0.0f, showPost ? 1.0f : 0.0f };
+    if (spectraShown && key == traceKey && analyser.inputSpectrum == shownInput && analyser.outputSpectrum == shownOutput)
+        return false;
+    spectraShown = true;
+    traceKey = std::move (key);
+    shownInput = analyser.inputSpectrum;
+    shownOutput = analyser.outputSpectrum;
+
+    // A fixed 0 to -90 dB scale, whatever the zoom.
+    const auto yOf = [&] (float level) { return plot.getY() + plot.getHeight() * -juce::jlimit (-90.0f, 0.0f, level) / 90.0f; };
+    const auto place = [&] (bool show, const std::vector<float>& spectrum, std::vector<float>& levels, std::vector<float>& ys)
+    {
+        ys.clear();
+        if (! show)
+            return;
+        columnLevels.compute (analyser, spectrum, columns.hz, levels);
+        for (const float level : levels)
+            ys.push_back (yOf (level));
+    };
+    place (showPre, analyser.inputSpectrum, preLevels, preY);
+    place (showPost, analyser.outputSpectrum, postLevels, postY);
+    return true;
 }
 
 double FilterGraph::nowMs() const { return clockSeconds() * 1000.0; }
@@ -203,7 +229,10 @@ void FilterGraph::onFrame (double)
     auto overlay = overlayKey();
     const bool overlayChanged = overlay != shownOverlay;
     shownOverlay = std::move (overlay);
-    switch (frameRepaint (overlayChanged || bandsMoved, sketchAnimates(), spectraChanged()))
+    const auto geo = geometry();
+    previousPreY = preY;
+    previousPostY = postY;
+    switch (frameRepaint (overlayChanged || bandsMoved, sketchAnimates(), traceSpectra (geo)))
     {
         case FrameRepaint::whole:
             // Apart from a band's handle at the very edge, the outermost pixel shows only the background:
@@ -214,8 +243,16 @@ void FilterGraph::onFrame (double)
                 repaint (getLocalBounds().reduced (1));
             break;
         case FrameRepaint::plot:
-            repaint (spectraRepaintArea (geometry()));
+        {
+            // Only around where a trace moved: one area, as each area costs its own trip to the display.
+            juce::RectangleList<int> damage;
+            const auto limit = spectraRepaintArea (geo);
+            addColumnTraceDamage (damage, previousPreY, preY, geo.plot.getX(), limit);
+            addColumnTraceDamage (damage, previousPostY, postY, geo.plot.getX(), limit);
+            if (! damage.isEmpty())
+                repaint (damage.getBounds());
             break;
+        }
         case FrameRepaint::none:
             break;
     }

@@ -159,8 +159,9 @@ private:
     LayerKey overlayKey() const;
     /** The sketch or its fade change the picture by themselves. */
     bool sketchAnimates();
-    /** Whether the spectra differ from those of the last frame, which this then remembers. */
-    bool spectraChanged();
+    /** Places the spectra's column heights (preY, postY) for the geometry when the spectra, the
+        legend or the geometry changed since they were placed; true when the traces changed. */
+    bool traceSpectra (const GraphGeometry&);
     /** The legend row and the View chip after it. */
     void paintLegend (juce::Graphics&, juce::Rectangle<float> plot);
     void paintEqOffCaption (juce::Graphics&, juce::Rectangle<float> plot);
@@ -202,6 +203,9 @@ private:
     DeviceLayer backdrop;
     ColumnLevels columnLevels;
     std::vector<float> preLevels, postLevels, shownInput, shownOutput;
+    // The traces' heights per column, those of the frame before, and what they were placed for.
+    std::vector<float> preY, postY, previousPreY, previousPostY;
+    LayerKey traceKey;
     bool spectraShown = false;
 
     std::unique_ptr<FrameClock> frameClock;

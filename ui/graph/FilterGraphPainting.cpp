@@ -108,31 +108,26 @@ void FilterGraph::paintMarquee (juce::Graphics& g, juce::Colour graphColour)
 
 void FilterGraph::paintSpectra (juce::Graphics& g, const GraphGeometry& geo)
 {
-    const bool showPre = legend[0].on, showPost = legend[1].on;
-    if (! analyser.hasSignal || ! (showPre || showPost))
+    traceSpectra (geo);
+    if (! spectraShown)
         return;
 
     const auto plot = geo.plot;
-    const auto yOf = [&] (float level) { return plot.getY() + plot.getHeight() * -juce::jlimit (-90.0f, 0.0f, level) / 90.0f; };
+    const bool showPre = ! preY.empty(), showPost = ! postY.empty();
     prePath.clear();
     postPath.clear();
     prePath.startNewSubPath (plot.getX(), plot.getBottom());
-    if (showPre)
-        columnLevels.compute (analyser, analyser.inputSpectrum, columns.hz, preLevels);
-    if (showPost)
-        columnLevels.compute (analyser, analyser.outputSpectrum, columns.hz, postLevels);
     for (size_t i = 0; i < columns.hz.size(); ++i)
     {
         const float x = plot.getX() + (float) i;
         if (showPre)
-            prePath.lineTo (x, yOf (preLevels[i]));
+            prePath.lineTo (x, preY[i]);
         if (showPost)
         {
-            const float y = yOf (postLevels[i]);
             if (i == 0)
-                postPath.startNewSubPath (x, y);
+                postPath.startNewSubPath (x, postY[i]);
             else
-                postPath.lineTo (x, y);
+                postPath.lineTo (x, postY[i]);
         }
     }
     const auto& fieldText = palette().fieldText;
