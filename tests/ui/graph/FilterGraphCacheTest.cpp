@@ -45,6 +45,9 @@ struct WarmGraph : GraphWindow
         setBand ("in", 0, 1, 90.0f, -4.0f, 0.7f);
         setBand ("in", 1, test::bell, 1000.0f, 6.0f, 1.5f);
         setBand ("in", 3, test::highCut, 12000.0f, 0.0f, 1.0f, 3);
+        // Off the in graph, wherever an earlier test left the pointer: a fresh graph has no hover.
+        window->moveTo ({ 500.0f, 600.0f });
+        frame();
         setSpectra (*in, 0.0f);
         picture (*in);
     }
