@@ -272,6 +272,8 @@ void FilterGraph::visibilityChanged()
     else
     {
         frameClock.reset();
+        // A hidden graph's picture would only hold memory until it shows again.
+        backdrop.clear();
         // A hidden graph may never see the mouse-up of a move or a stroke it was in.
         if (sketch.isDrawing())
             cancelSketch();

@@ -79,8 +79,6 @@ public:
         frequencies kept between frames, and made again only when a band or the axis changed; what
         paint draws. */
     const std::vector<float>& responseCurve();
-    /** The backdrop's cached picture (background, grids, legend); for tests. */
-    const DeviceLayer& backdropLayer() const noexcept { return backdrop; }
 
     int hitTestBand (juce::Point<float> p) const;
     /** The band a click at p adds. */
