@@ -9,6 +9,8 @@
 #include "ui/graph/BandEditMaths.h"
 #include "ui/graph/BandPanelPlacement.h"
 #include "ui/graph/BandResponse.h"
+#include "ui/graph/ColumnLevels.h"
+#include "ui/graph/DeviceLayer.h"
 #include "ui/graph/GraphEditing.h"
 #include "ui/graph/GraphGeometry.h"
 #include "ui/graph/GraphModel.h"
@@ -74,7 +76,8 @@ public:
     /** The summed response in dB at 48 kHz of the active bands that are not bypassed. */
     float responseAt (float hz);
     /** responseAt for every pixel column of the plot (x = plot x + i), from designs and column
-        frequencies kept between frames; what paint draws. */
+        frequencies kept between frames, and made again only when a band or the axis changed; what
+        paint draws. */
     const std::vector<float>& responseCurve();
 
     int hitTestBand (juce::Point<float> p) const;
@@ -145,8 +148,18 @@ private:
     void placeBandPanel();
     double nowMs() const;
 
-    /** The background, the grids and the spectra behind the curves. */
+    /** The background, the grids and the legend: the picture that only the size, the view, the
+        theme and the legend change. */
     void paintBackdrop (juce::Graphics&, const GraphGeometry&);
+    LayerKey backdropKey() const;
+    /** Everything drawn over the spectra reads these values; a frame repaints beyond the plot only
+        when they change. */
+    LayerKey overlayKey() const;
+    /** The sketch or its fade change the picture by themselves. */
+    bool sketchAnimates();
+    /** Places the spectra's column heights (preY, postY) for the geometry when the spectra, the
+        legend or the geometry changed since they were placed; true when the traces changed. */
+    bool traceSpectra (const GraphGeometry&);
     /** The legend row and the View chip after it. */
     void paintLegend (juce::Graphics&, juce::Rectangle<float> plot);
     void paintEqOffCaption (juce::Graphics&, juce::Rectangle<float> plot);
@@ -179,7 +192,19 @@ private:
     std::array<float, 35> responseKey {};
     bool responseKnown = false;
     std::vector<float> columnTotal;
+    LayerKey totalKey, curveKey, focusKey, shownOverlay;
     juce::Path prePath, postPath, curvePath, areaPath, focusPath, previewPath;
+    // The total curve's 2 px stroke as the outline strokePath would fill, and the pixel scale it was made at.
+    juce::Path curveOutline;
+    float outlineScale = 0.0f;
+
+    DeviceLayer backdrop;
+    ColumnLevels columnLevels;
+    std::vector<float> preLevels, postLevels, shownInput, shownOutput;
+    // The traces' heights per column, those of the frame before, and what they were placed for.
+    std::vector<float> preY, postY, previousPreY, previousPostY;
+    LayerKey traceKey;
+    bool spectraShown = false;
 
     std::unique_ptr<FrameClock> frameClock;
 

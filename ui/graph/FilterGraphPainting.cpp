@@ -22,8 +22,11 @@ void FilterGraph::paint (juce::Graphics& g)
     const auto plot = geo.plot;
     const auto graphColour = displayColourFor (*this, colour);
 
-    paintBackdrop (g, geo);
-    paintLegend (g, plot);
+    // The legend lies above the plot, so it joins the backdrop under the spectra.
+    if (! backdrop.draw (g, getLocalBounds().toFloat(), backdropKey(), true, [&] (juce::Graphics& lg) { paintBackdrop (lg, geo); }))
+        paintBackdrop (g, geo);
+    columns.update (geo);
+    paintSpectra (g, geo);
 
     const bool eqOff = readParamValue (model.eqOnParameter()) < 0.5f && model.eqOnParameter() != nullptr;
     if (eqOff)
@@ -50,9 +53,7 @@ void FilterGraph::paintBackdrop (juce::Graphics& g, const GraphGeometry& geo)
     g.fillAll (palette().fieldBackground);
     drawDecibelGrid (g, plot, view, true);
     drawFrequencyGrid (g, plot.withHeight (plot.getHeight() + 16.0f), view);
-
-    columns.update (geo);
-    paintSpectra (g, geo);
+    paintLegend (g, plot);
 }
 
 void FilterGraph::paintLegend (juce::Graphics& g, juce::Rectangle<float> plot)
@@ -107,12 +108,12 @@ void FilterGraph::paintMarquee (juce::Graphics& g, juce::Colour graphColour)
 
 void FilterGraph::paintSpectra (juce::Graphics& g, const GraphGeometry& geo)
 {
-    const bool showPre = legend[0].on, showPost = legend[1].on;
-    if (! analyser.hasSignal || ! (showPre || showPost))
+    traceSpectra (geo);
+    if (! spectraShown)
         return;
 
     const auto plot = geo.plot;
-    const auto yOf = [&] (float level) { return plot.getY() + plot.getHeight() * -juce::jlimit (-90.0f, 0.0f, level) / 90.0f; };
+    const bool showPre = ! preY.empty(), showPost = ! postY.empty();
     prePath.clear();
     postPath.clear();
     prePath.startNewSubPath (plot.getX(), plot.getBottom());
@@ -120,14 +121,13 @@ void FilterGraph::paintSpectra (juce::Graphics& g, const GraphGeometry& geo)
     {
         const float x = plot.getX() + (float) i;
         if (showPre)
-            prePath.lineTo (x, yOf (analyser.levelAt (analyser.inputSpectrum, columns.hz[i])));
+            prePath.lineTo (x, preY[i]);
         if (showPost)
         {
-            const float y = yOf (analyser.levelAt (analyser.outputSpectrum, columns.hz[i]));
             if (i == 0)
-                postPath.startNewSubPath (x, y);
+                postPath.startNewSubPath (x, postY[i]);
             else
-                postPath.lineTo (x, y);
+                postPath.lineTo (x, postY[i]);
         }
     }
     const auto& fieldText = palette().fieldText;
@@ -153,17 +153,25 @@ void FilterGraph::paintCurves (juce::Graphics& g, const GraphGeometry& geo, juce
     const juce::Rectangle<int> clip (6, 32, juce::roundToInt (plot.getWidth()), juce::roundToInt (plot.getHeight()));
 
     responseCurve();
+    LayerKey key = totalKey;
+    key.insert (key.end(), { plot.getX(), plot.getY(), plot.getHeight(), geo.topDb, geo.bottomDb });
 
     // The focused band's own area.
     const int focused = editing.hoverBand() >= 0 ? editing.hoverBand() : (selectedBands().count() == 1 ? singleSelectedBand() : -1);
     if (focused >= 0 && isActive (focused))
     {
-        focusPath.clear();
-        focusPath.startNewSubPath (x0, zeroY);
-        for (size_t i = 0; i < n; ++i)
-            focusPath.lineTo (x0 + (float) i, geo.yFor (response.bandDb (focused, columns.points[i])));
-        focusPath.lineTo (x0 + (float) (n - 1), zeroY);
-        focusPath.closeSubPath();
+        auto withBand = key;
+        withBand.push_back ((float) focused);
+        if (withBand != focusKey)
+        {
+            focusKey = std::move (withBand);
+            focusPath.clear();
+            focusPath.startNewSubPath (x0, zeroY);
+            for (size_t i = 0; i < n; ++i)
+                focusPath.lineTo (x0 + (float) i, geo.yFor (response.bandDb (focused, columns.points[i])));
+            focusPath.lineTo (x0 + (float) (n - 1), zeroY);
+            focusPath.closeSubPath();
+        }
         juce::Graphics::ScopedSaveState save (g);
         g.reduceClipRegion (clip);
         g.setColour (graphColour.withAlpha (0.06f));
@@ -172,26 +180,40 @@ void FilterGraph::paintCurves (juce::Graphics& g, const GraphGeometry& geo, juce
 
     if (! withTotal)
         return;
-    curvePath.clear();
-    for (size_t i = 0; i < n; ++i)
+    if (key != curveKey)
     {
-        const float x = x0 + (float) i, y = geo.yFor (columnTotal[i]);
-        if (i == 0)
-            curvePath.startNewSubPath (x, y);
-        else
-            curvePath.lineTo (x, y);
+        curveKey = std::move (key);
+        curvePath.clear();
+        for (size_t i = 0; i < n; ++i)
+        {
+            const float x = x0 + (float) i, y = geo.yFor (columnTotal[i]);
+            if (i == 0)
+                curvePath.startNewSubPath (x, y);
+            else
+                curvePath.lineTo (x, y);
+        }
+        areaPath = curvePath;
+        areaPath.lineTo (plot.getRight(), zeroY);
+        areaPath.lineTo (x0, zeroY);
+        areaPath.closeSubPath();
+        outlineScale = 0.0f;
     }
-    areaPath = curvePath;
-    areaPath.lineTo (plot.getRight(), zeroY);
-    areaPath.lineTo (x0, zeroY);
-    areaPath.closeSubPath();
+    // What strokePath does, with the outline kept while the curve and the pixel scale stay.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (scale != outlineScale)
+    {
+        outlineScale = scale;
+        curveOutline.clear();
+        juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+            .createStrokedPath (curveOutline, curvePath, {}, scale);
+    }
     {
         juce::Graphics::ScopedSaveState save (g);
         g.reduceClipRegion (clip);
         g.setColour (graphColour.withAlpha (0.07f));
         g.fillPath (areaPath);
         g.setColour (graphColour);
-        g.strokePath (curvePath, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.fillPath (curveOutline);
     }
 }
 

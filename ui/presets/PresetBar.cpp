@@ -96,27 +96,49 @@ void PresetBar::paint (juce::Graphics& g)
     g.fillRect (left.getRight(), 5, 1, getHeight() - 10);
     g.fillRect (right.getX() - 1, 5, 1, getHeight() - 10);
 
-    const bool over = isMouseOver();
-    const auto mouse = getMouseXYRelative();
-    const auto zoneColour = [&] (juce::Rectangle<int> zone, juce::Colour normal)
-    { return over && isInside (zone, mouse, getHeight()) ? pal.fieldText : normal; };
+    const int zone = hoveredZone();
+    const auto zoneColour = [zone] (int z, juce::Colour normal) { return zone == z ? palette().fieldText : normal; };
 
-    g.setColour (zoneColour (left, pal.fieldTextMuted));
+    g.setColour (zoneColour (0, pal.fieldTextMuted));
     drawChevron (g, left, true);
-    g.setColour (zoneColour (right, pal.fieldTextMuted));
+    g.setColour (zoneColour (2, pal.fieldTextMuted));
     drawChevron (g, right, false);
 
-    g.setColour (zoneColour (middle, pal.fieldTextSoft));
+    const auto name = currentPresetName (processor);
+    g.setColour (zoneColour (1, pal.fieldTextSoft));
     g.setFont (makeFont (10.5f, 1, 0.14f));
-    g.drawText (currentPresetName (processor).toUpperCase(),
+    g.drawText (name.toUpperCase(),
                 juce::Rectangle<int> (middle.getX() + 6, 0, juce::jmax (middle.getWidth() - 12, 0), getHeight()),
                 juce::Justification::centred, true);
+
+    shownName = name;
+    shownZone = zone;
+    painted = true;
+}
+
+int PresetBar::hoveredZone() const
+{
+    if (! isMouseOver())
+        return -1;
+    const auto mouse = getMouseXYRelative();
+    const juce::Rectangle<int> zones[] = { getLeftZone(), getMiddle(), getRightZone() };
+    for (int z = 0; z < 3; ++z)
+        if (isInside (zones[z], mouse, getHeight()))
+            return z;
+    return -1;
+}
+
+bool PresetBar::showsCurrentState() const
+{
+    return painted && shownName == currentPresetName (processor) && shownZone == hoveredZone();
 }
 
 void PresetBar::timerCallback()
 {
-    // The name follows state changes made elsewhere, such as a state restored by the host.
-    repaint();
+    // The name follows state changes made elsewhere, such as a state restored by the host; an
+    // unchanged bar costs no paint.
+    if (! showsCurrentState())
+        repaint();
 }
 
 void PresetBar::step (int delta)

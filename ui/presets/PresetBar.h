@@ -50,6 +50,10 @@ public:
     juce::Rectangle<int> getMiddle() const;
     juce::Rectangle<int> getRightZone() const;
 
+    /** Whether the last paint shows the current preset name and hover zone; the timer repaints only
+        when it does not. */
+    bool showsCurrentState() const;
+
     /** Message sinks for failures (error toasts) and confirmations (notice toasts); empty ones drop messages. */
     std::function<void (const juce::String&)> onError;
     std::function<void (const juce::String&)> onNotice;
@@ -60,11 +64,17 @@ private:
     void writePreset (const juce::File& file);
     void report (const PresetReport& r);
     bool refuseWhileImporting();
+    /** The zone under the mouse: 0 left, 1 middle, 2 right, -1 none. */
+    int hoveredZone() const;
     void importEnded (const PresetReport& r);
 
     QuorvelProcessor& processor;
     std::unique_ptr<juce::FileChooser> chooser;
     FileManagerLauncher fileManager;
+    // What the last paint showed.
+    juce::String shownName;
+    int shownZone = -1;
+    bool painted = false;
     // Last, so that it stops before the rest of the bar goes.
     std::unique_ptr<PresetImportJob> importJob;
 

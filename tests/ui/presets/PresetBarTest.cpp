@@ -199,6 +199,32 @@ TEST (PresetBarWindow, LoadedPresetsNameShowsUpperCased)
     EXPECT_FALSE (test::samePixels (loaded, w.barImage(), loaded.getBounds())) << "the name is drawn";
 }
 
+TEST (PresetBarWindow, ItsTimerAsksForAPaintOnlyWhenTheShownNameOrHoverIsOutOfDate)
+{
+    if (! haveDisplay() || ! TemporaryHome::supported())
+        GTEST_SKIP() << "no display, or user folders that do not follow HOME";
+
+    BarWindow w;
+    w.show();
+    w.window->moveTo ({ 2.0f, 200.0f });
+    w.barImage();
+    EXPECT_TRUE (w.bar->showsCurrentState()) << "nothing changed since the last paint";
+
+    w.processor->setPresetName ("Snare");
+    EXPECT_FALSE (w.bar->showsCurrentState()) << "a name set elsewhere";
+    w.barImage();
+    EXPECT_TRUE (w.bar->showsCurrentState());
+
+    // The mouse's own repaints keep the hover colours shown, so the timer has nothing left to paint.
+    for (const float x : { 12.0f, 14.0f, 136.0f, 260.0f, -10.0f })
+    {
+        SCOPED_TRACE (x);
+        w.window->moveTo (w.inBar (x));
+        test::pumpMessages();
+        EXPECT_TRUE (w.bar->showsCurrentState());
+    }
+}
+
 TEST (PresetBarWindow, MenuLoadsAFileAndResetsToInit)
 {
     if (! haveDisplay() || ! TemporaryHome::supported())
