@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/scopes/SpectrumAnalyser.h"
+#include "ui/scopes/SpectrumPicture.h"
 #include "ui/scopes/ViewRange.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -11,5 +12,12 @@ namespace quorvel::ui
 /** The highest y in area that a spectrum trace of the view can reach: the level of the loudest bin,
     of either spectrum, that levelAt reads for the view's frequencies. */
 float highestSpectrumY (const SpectrumAnalyser& analyser, const ViewRange& view, juce::Rectangle<float> area) noexcept;
+
+/** What a frame must repaint when the traces move from before to after (the same number of points):
+    for each strip of points in which either trace moved, the strip from the highest to the lowest point
+    of both frames' traces there, their neighbours included, widened by margin. Below that a column is
+    filled alike in both frames. Traces of other lengths or places differ everywhere: one rectangle of
+    their whole width and height. */
+juce::RectangleList<int> movedTraceDamage (const SpectrumTraces& before, const SpectrumTraces& after, int strip, float margin);
 
 } // namespace quorvel::ui

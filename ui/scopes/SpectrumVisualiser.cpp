@@ -42,30 +42,74 @@ void SpectrumVisualiser::resetAnalysis()
     analyser.reset();
 }
 
-void SpectrumVisualiser::paintPlot (juce::Graphics& g, juce::Rectangle<float>)
+void SpectrumVisualiser::updateTraces()
 {
     const auto s = spectrumArea();
-    paintGrids (g, s);
-
-    // A scope without width or height has nowhere to draw a trace.
     const float W = s.getWidth(), H = s.getHeight();
     const float levelSpan = view.topDb - view.bottomDb;
+    traces.left = s.getX();
+    traces.bottom = s.getBottom();
+    traces.showInput = legend[0].on;
+    traces.inputY.clear();
+    traces.outputY.clear();
+
+    // A scope without width or height has nowhere to draw a trace.
     if (! analyser.hasSignal || ! (W > 0.0f) || ! (H > 0.0f) || ! (levelSpan > 0.0f))
         return;
 
     const int n = juce::roundToInt (W);
-    const bool showInput = legend[0].on;
-    const bool showAdded = legend[1].on && isModuleOn();
-    traceSpectra (s, n, showAdded);
-
-    if (showInput)
+    const float top = s.getY();
+    const auto toY = [&] (std::vector<float>& levels)
     {
-        g.setColour (palette().fieldText.withAlpha ((juce::uint8) 0x17));
-        g.fillPath (area);
-    }
+        for (auto& y : levels)
+            y = top + (view.topDb - juce::jlimit (view.bottomDb, view.topDb, y)) * H / levelSpan;
+    };
 
-    if (showAdded)
-        paintAddedRegion (g, s, n);
+    inputColumns.read (analyser, analyser.inputSpectrum, view.freqLoHz, view.freqHiHz, W, n, inputLevels);
+    traces.inputY = inputLevels;
+    toY (traces.inputY);
+
+    traces.areaColour = palette().fieldText.withAlpha ((juce::uint8) 0x17);
+    if (legend[1].on && isModuleOn())
+    {
+        outputColumns.read (analyser, analyser.outputSpectrum, view.freqLoHz, view.freqHiHz, W, n, outputLevels);
+        traces.outputY = outputLevels;
+        toY (traces.outputY);
+        const auto c = displayColourFor (*this, getColour());
+        traces.lineColour = c;
+        traces.addedFill = juce::ColourGradient::vertical (c.withAlpha ((juce::uint8) 0x99), top + 0.35f * H,
+                                                           c.withAlpha ((juce::uint8) 0x38), s.getBottom());
+    }
+}
+
+bool SpectrumVisualiser::paintBackgroundAndPlot (juce::Graphics& g)
+{
+    const auto s = spectrumArea();
+    updateTraces();
+
+    const auto& pal = palette();
+    // Colours in halves, which floats hold exactly.
+    std::vector<float> staticKey { view.freqLoHz, view.freqHiHz, view.bottomDb, view.topDb, view.isZoomed() ? 1.0f : 0.0f,
+                                   pal.gridAlpha };
+    for (const auto colour : { pal.fieldBackground, pal.fieldText, pal.fieldTextFaint })
+    {
+        staticKey.push_back ((float) (colour.getARGB() >> 16));
+        staticKey.push_back ((float) (colour.getARGB() & 0xffffu));
+    }
+    const auto paintStatic = [this, s] (juce::Graphics& sg)
+    {
+        sg.fillAll (palette().fieldBackground);
+        paintGrids (sg, s);
+    };
+    return picture.paint (g, { getWidth(), getHeight() }, staticKey, paintStatic, traces);
+}
+
+void SpectrumVisualiser::paintPlot (juce::Graphics& g, juce::Rectangle<float>)
+{
+    const auto s = spectrumArea();
+    updateTraces();
+    paintGrids (g, s);
+    paintTracesAsPaths (g, s);
 }
 
 void SpectrumVisualiser::paintGrids (juce::Graphics& g, juce::Rectangle<float> s) const
@@ -77,15 +121,28 @@ void SpectrumVisualiser::paintGrids (juce::Graphics& g, juce::Rectangle<float> s
         drawResetZoomChip (g, withLabels);
 }
 
+void SpectrumVisualiser::paintTracesAsPaths (juce::Graphics& g, juce::Rectangle<float> s)
+{
+    if (traces.inputY.size() < 2)
+        return;
+
+    const int n = (int) traces.inputY.size() - 1;
+    const bool showAdded = traces.outputY.size() == traces.inputY.size();
+    traceSpectra (s, n, showAdded);
+
+    if (traces.showInput)
+    {
+        g.setColour (traces.areaColour);
+        g.fillPath (area);
+    }
+
+    if (showAdded)
+        paintAddedRegion (g, s, n);
+}
+
 void SpectrumVisualiser::traceSpectra (juce::Rectangle<float> s, int n, bool withOutput)
 {
-    const float W = s.getWidth(), H = s.getHeight();
-    const float levelSpan = view.topDb - view.bottomDb;
-    const float top = s.getY(), bottom = s.getBottom();
-    const float ratio = view.freqHiHz / view.freqLoHz;
-    const auto yOf = [&] (float db)
-    { return top + (view.topDb - juce::jlimit (view.bottomDb, view.topDb, db)) * H / levelSpan; };
-
+    const float bottom = s.getBottom();
     area.clear();
     added.clear();
     line.clear();
@@ -93,19 +150,15 @@ void SpectrumVisualiser::traceSpectra (juce::Rectangle<float> s, int n, bool wit
     area.startNewSubPath (s.getX(), bottom);
 
     // The added region runs forward along the louder of the two levels and back along the input.
-    inputY.resize ((size_t) n + 1);
-
     for (int i = 0; i <= n; ++i)
     {
         const float x = s.getX() + (float) i;
-        const float f = view.freqLoHz * std::pow (ratio, (float) i / W);
-        const float yIn = yOf (analyser.levelAt (analyser.inputSpectrum, f));
-        inputY[(size_t) i] = yIn;
+        const float yIn = traces.inputY[(size_t) i];
         area.lineTo (x, yIn);
 
         if (withOutput)
         {
-            const float yOut = yOf (analyser.levelAt (analyser.outputSpectrum, f));
+            const float yOut = traces.outputY[(size_t) i];
             if (i == 0)
             {
                 added.startNewSubPath (x, juce::jmin (yIn, yOut));
@@ -118,25 +171,21 @@ void SpectrumVisualiser::traceSpectra (juce::Rectangle<float> s, int n, bool wit
             }
         }
     }
-    area.lineTo (s.getX() + W, bottom);
+    area.lineTo (s.getX() + s.getWidth(), bottom);
     area.closeSubPath();
 }
 
 void SpectrumVisualiser::paintAddedRegion (juce::Graphics& g, juce::Rectangle<float> s, int n)
 {
-    const float H = s.getHeight();
-    const float top = s.getY(), bottom = s.getBottom();
     for (int i = n; i >= 0; --i)
-        added.lineTo (s.getX() + (float) i, inputY[(size_t) i]);
+        added.lineTo (s.getX() + (float) i, traces.inputY[(size_t) i]);
     added.closeSubPath();
 
-    const auto c = displayColourFor (*this, getColour());
-    g.setGradientFill (juce::ColourGradient::vertical (c.withAlpha ((juce::uint8) 0x99), top + 0.35f * H,
-                                                       c.withAlpha ((juce::uint8) 0x38), bottom));
+    g.setGradientFill (traces.addedFill);
     g.fillPath (added);
 
-    g.setColour (c);
-    g.strokePath (line, juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.setColour (traces.lineColour);
+    g.strokePath (line, juce::PathStrokeType (traces.lineWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 bool SpectrumVisualiser::Look::operator== (const Look& o) const noexcept
@@ -150,22 +199,23 @@ void SpectrumVisualiser::repaintFrame()
 {
     const Look look { legend.size() > 0 && legend[0].on, legend.size() > 1 && legend[1].on, isModuleOn(), analyser.hasSignal,
                       getLocalBounds(), view.freqLoHz, view.freqHiHz, view.bottomDb, view.topDb };
-    const float top = highestSpectrumY (analyser, view, spectrumArea());
+    updateTraces();
     if (! shownLook.has_value() || ! (*shownLook == look))
     {
         Visualiser::repaintFrame();
     }
+    else if (traces == framedTraces)
+    {
+        // A frame without a new analysis shows the same picture.
+    }
     else if (look.hasSignal)
     {
-        // Below the lower of the two frames' highest points every column is inside both pictures'
-        // areas: only the band from there to the bottom can change, with room for the 1.6 px line.
-        const auto s = spectrumArea();
-        const int y0 = (int) std::floor (juce::jmin (top, shownTop)) - 3;
-        const int y1 = (int) std::ceil (s.getBottom()) + 2;
-        repaint (juce::Rectangle<int> (0, y0, getWidth(), y1 - y0).getIntersection (getLocalBounds().reduced (1)));
+        // Only between the two frames' highest and lowest trace points can a column change.
+        for (const auto& r : movedTraceDamage (framedTraces, traces, 24, 3.0f))
+            repaint (r.getIntersection (getLocalBounds().reduced (1)));
     }
     shownLook = look;
-    shownTop = top;
+    framedTraces = traces;
 }
 
 void SpectrumVisualiser::showChipMenu (juce::Rectangle<float> chip)

@@ -2,6 +2,8 @@
 
 #include "ui/scopes/SpectrumAnalyser.h"
 #include "ui/controls/WheelStep.h"
+#include "ui/scopes/SpectrumColumns.h"
+#include "ui/scopes/SpectrumPicture.h"
 #include "ui/scopes/ViewRange.h"
 #include "ui/scopes/Visualiser.h"
 
@@ -30,6 +32,7 @@ public:
     void pushSamples (const std::vector<float>& input, const std::vector<float>& output, double sampleRate) override;
     void resetAnalysis() override;
     void paintPlot (juce::Graphics&, juce::Rectangle<float> plot) override;
+    bool paintBackgroundAndPlot (juce::Graphics&) override;
     void plotMouseDown (const juce::MouseEvent&) override;
     void repaintFrame() override;
     juce::String chipText() override { return "View"; }
@@ -53,19 +56,25 @@ private:
     };
 
     void paintGrids (juce::Graphics& g, juce::Rectangle<float> s) const;
-    /** The input's area into area, inputY, and with the output the added region's top edge and the output line. */
+    /** The traces' levels at every column for the current spectra, view and legend into traces. */
+    void updateTraces();
+    /** The input's area into area, and with the output the added region's top edge and the output line. */
     void traceSpectra (juce::Rectangle<float> s, int n, bool withOutput);
     /** The region the module added, closed back along the input, and the output line over it. */
     void paintAddedRegion (juce::Graphics& g, juce::Rectangle<float> s, int n);
+    /** The same picture through paths, for contexts that cannot be drawn on pixel for pixel. */
+    void paintTracesAsPaths (juce::Graphics& g, juce::Rectangle<float> s);
 
     juce::Point<float> lastMouse;
     float anchorHz = 1000.0f;
     /** 0 none, 1 pan, 2 axis drag. */
     int dragMode = 0;
     juce::Path area, added, line;
-    std::vector<float> inputY;
+    SpectrumColumns inputColumns, outputColumns;
+    std::vector<float> inputLevels, outputLevels;
+    SpectrumTraces traces, framedTraces;
+    SpectrumPicture picture;
     std::optional<Look> shownLook;
-    float shownTop = 0.0f;
 };
 
 } // namespace quorvel::ui

@@ -78,10 +78,12 @@ juce::Rectangle<float> Visualiser::plotArea() const noexcept
 void Visualiser::paint (juce::Graphics& g)
 {
     const auto& pal = palette();
-    g.fillAll (pal.fieldBackground);
-
     const auto plot = plotArea();
-    paintPlot (g, plot);
+    if (! paintBackgroundAndPlot (g))
+    {
+        g.fillAll (pal.fieldBackground);
+        paintPlot (g, plot);
+    }
 
     drawLegendRow (g, *this, plot, legend);
 

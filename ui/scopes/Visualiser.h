@@ -34,6 +34,8 @@ public:
     virtual void resetAnalysis() = 0;
     /** Draws the plot. */
     virtual void paintPlot (juce::Graphics&, juce::Rectangle<float> plot) = 0;
+    /** Draws the background and the plot in one where it can; false leaves both to paint and paintPlot. */
+    virtual bool paintBackgroundAndPlot (juce::Graphics&) { return false; }
     /** A press in the plot that hit no chip. */
     virtual void plotMouseDown (const juce::MouseEvent&) {}
     /** One frame's animation step. */

@@ -1,0 +1,82 @@
+#include "ui/scopes/SpectrumColumns.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace quorvel::ui
+{
+namespace
+{
+/** A spectrum with ragged levels from -130 to 0 dB, so that averages and interpolations both matter. */
+void fillRagged (std::vector<float>& spectrum, int seed)
+{
+    juce::Random random (seed);
+    for (auto& level : spectrum)
+        level = -130.0f + 130.0f * random.nextFloat();
+}
+
+TEST (SpectrumColumns, EveryColumnReadsExactlyWhatLevelAtReads)
+{
+    struct Case
+    {
+        const char* name;
+        double rate;
+        int resolution;
+        float loHz, hiHz, width;
+    } cases[] = {
+        { "full view at 48 kHz, High", 48000.0, 2, 20.0f, 20000.0f, 948.0f },
+        { "full view at 44.1 kHz, Low", 44100.0, 0, 20.0f, 20000.0f, 948.0f },
+        { "zoomed at 96 kHz, Medium", 96000.0, 1, 141.4f, 4472.0f, 474.0f },
+        { "narrow scope at 192 kHz", 192000.0, 2, 20.0f, 20000.0f, 37.0f },
+        { "one column", 48000.0, 2, 1000.0f, 2000.0f, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SpectrumAnalyser analyser;
+        analyser.resolution = c.resolution;
+        analyser.prepare (c.rate);
+        fillRagged (analyser.inputSpectrum, 3);
+
+        SpectrumColumns columns;
+        std::vector<float> levels;
+        const int n = juce::roundToInt (c.width);
+        columns.read (analyser, analyser.inputSpectrum, c.loHz, c.hiHz, c.width, n, levels);
+        ASSERT_EQ (levels.size(), (size_t) n + 1);
+        for (int i = 0; i <= n; ++i)
+        {
+            const float f = c.loHz * std::pow (c.hiHz / c.loHz, (float) i / c.width);
+            ASSERT_EQ (levels[(size_t) i], analyser.levelAt (analyser.inputSpectrum, f)) << "column " << i;
+        }
+    }
+}
+
+TEST (SpectrumColumns, ANewSpectrumOrViewIsReadAfreshAndAnUnpreparedAnalyserReadsSilence)
+{
+    SpectrumAnalyser analyser;
+    SpectrumColumns columns;
+    std::vector<float> levels;
+    columns.read (analyser, analyser.inputSpectrum, 20.0f, 20000.0f, 100.0f, 100, levels);
+    ASSERT_EQ (levels.size(), 101u);
+    for (const float level : levels)
+        EXPECT_EQ (level, -120.0f);
+
+    analyser.prepare (48000.0);
+    const auto expectRead = [&] (float lo, float hi)
+    {
+        columns.read (analyser, analyser.inputSpectrum, lo, hi, 100.0f, 100, levels);
+        for (int i = 0; i <= 100; ++i)
+            ASSERT_EQ (levels[(size_t) i], analyser.levelAt (analyser.inputSpectrum, lo * std::pow (hi / lo, (float) i / 100.0f)));
+    };
+    fillRagged (analyser.inputSpectrum, 1);
+    expectRead (20.0f, 20000.0f);
+    // The same spectrum again, then a changed one, then another view of it.
+    expectRead (20.0f, 20000.0f);
+    fillRagged (analyser.inputSpectrum, 2);
+    expectRead (20.0f, 20000.0f);
+    expectRead (200.0f, 2000.0f);
+}
+
+} // namespace
+} // namespace quorvel::ui
