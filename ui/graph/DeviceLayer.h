@@ -3,15 +3,10 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace quorvel::ui
 {
-
-/** The transform from a context's user space to its pixels, when the context is the software renderer
-    (the only one whose pixels a cached picture can match); none otherwise. */
-std::optional<juce::AffineTransform> deviceTransformOf (juce::Graphics& g);
 
 /** What a cached picture was made from: the values its painter reads. */
 using LayerKey = std::vector<float>;
@@ -19,9 +14,6 @@ using LayerKey = std::vector<float>;
 /** The parts of a user-to-pixel transform that a picture depends on: the scale and the position
     within a pixel (in 1/4096 px, which the rasteriser's 1/256 px cannot tell apart). */
 void appendPlacement (LayerKey& key, const juce::AffineTransform& t);
-
-/** Whether drawing a picture of t's pixels back through t is a plain copy: an upright scale. */
-bool canCopyThrough (const juce::AffineTransform& t) noexcept;
 
 /** A picture of an area of a component at the pixel size and position of the context it is drawn
     into, made again only when its key or the context's scale or position within a pixel change.

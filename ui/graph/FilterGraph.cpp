@@ -177,17 +177,18 @@ bool FilterGraph::traceSpectra (const GraphGeometry& geo)
 
     // A fixed 0 to -90 dB scale, whatever the zoom.
     const auto yOf = [&] (float level) { return plot.getY() + plot.getHeight() * -juce::jlimit (-90.0f, 0.0f, level) / 90.0f; };
-    const auto place = [&] (bool show, const std::vector<float>& spectrum, std::vector<float>& levels, std::vector<float>& ys)
+    const auto place = [&] (bool show, SpectrumColumns& reader, const std::vector<float>& spectrum, std::vector<float>& levels,
+                            std::vector<float>& ys)
     {
         ys.clear();
         if (! show)
             return;
-        columnLevels.compute (analyser, spectrum, columns.hz, levels);
+        reader.readAt (analyser, spectrum, columns.hz, levels);
         for (const float level : levels)
             ys.push_back (yOf (level));
     };
-    place (showPre, analyser.inputSpectrum, preLevels, preY);
-    place (showPost, analyser.outputSpectrum, postLevels, postY);
+    place (showPre, preColumns, analyser.inputSpectrum, preLevels, preY);
+    place (showPost, postColumns, analyser.outputSpectrum, postLevels, postY);
     return true;
 }
 

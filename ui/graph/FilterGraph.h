@@ -9,7 +9,6 @@
 #include "ui/graph/BandEditMaths.h"
 #include "ui/graph/BandPanelPlacement.h"
 #include "ui/graph/BandResponse.h"
-#include "ui/graph/ColumnLevels.h"
 #include "ui/graph/DeviceLayer.h"
 #include "ui/graph/GraphEditing.h"
 #include "ui/graph/GraphGeometry.h"
@@ -18,6 +17,7 @@
 #include "ui/scopes/LegendChip.h"
 #include "ui/graph/SketchFit.h"
 #include "ui/scopes/SpectrumAnalyser.h"
+#include "ui/scopes/SpectrumColumns.h"
 #include "ui/scopes/ViewRange.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -199,7 +199,7 @@ private:
     float outlineScale = 0.0f;
 
     DeviceLayer backdrop;
-    ColumnLevels columnLevels;
+    SpectrumColumns preColumns, postColumns;
     std::vector<float> preLevels, postLevels, shownInput, shownOutput;
     // The traces' heights per column, those of the frame before, and what they were placed for.
     std::vector<float> preY, postY, previousPreY, previousPostY;

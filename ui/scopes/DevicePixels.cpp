@@ -32,6 +32,12 @@ std::optional<juce::AffineTransform> deviceTransformOf (juce::Graphics& g)
     return t;
 }
 
+juce::Image::PixelFormat deviceFormatOf (juce::Graphics& g)
+{
+    const auto* state = RendererAccess::stateOf (g.getInternalContext());
+    return state != nullptr ? state->image.getFormat() : juce::Image::ARGB;
+}
+
 void drawAtDevicePixel (juce::Graphics& g, const juce::Image& image, juce::Point<int> topLeft)
 {
     auto& context = g.getInternalContext();
@@ -39,11 +45,11 @@ void drawAtDevicePixel (juce::Graphics& g, const juce::Image& image, juce::Point
     if (state == nullptr || state->clip == nullptr)
         return;
 
-    // An opaque image (the caller's promise) inside a clip of rectangles is a copy of rows; the renderer would build and clip
-    // an edge table of the whole image against every rectangle first.
+    // An opaque image (the caller's promise) of the target's format inside a clip of rectangles is a copy
+    // of rows; the renderer would build and clip an edge table of the whole image against every rectangle first.
     using Rectangles = juce::RenderingHelpers::ClipRegions<SoftwareState>::RectangleListRegion;
     const auto* rectangles = dynamic_cast<const Rectangles*> (state->clip.get());
-    if (rectangles != nullptr && image.getFormat() == juce::Image::ARGB && state->image.getFormat() == juce::Image::ARGB)
+    if (rectangles != nullptr && image.getFormat() == state->image.getFormat())
     {
         const juce::Image::BitmapData source (image, juce::Image::BitmapData::readOnly);
         juce::Image::BitmapData target (state->image, juce::Image::BitmapData::readWrite);
@@ -53,7 +59,7 @@ void drawAtDevicePixel (juce::Graphics& g, const juce::Image& image, juce::Point
             r = r.getIntersection (imageArea).getIntersection (state->image.getBounds());
             for (int y = r.getY(); y < r.getBottom(); ++y)
                 std::memcpy (target.getPixelPointer (r.getX(), y), source.getPixelPointer (r.getX() - topLeft.x, y - topLeft.y),
-                             (size_t) r.getWidth() * sizeof (juce::PixelARGB));
+                             (size_t) (r.getWidth() * source.pixelStride));
         }
         return;
     }

@@ -10,7 +10,6 @@ namespace quorvel::ui
 {
 namespace
 {
-constexpr float silentDb = -120.0f;
 constexpr float riseMs = 10.0f;
 // 2^(-1/24) and 2^(1/24): a band 1/12 octave wide centred on the frequency read.
 constexpr float bandLow = 0.97153f;
@@ -139,32 +138,49 @@ void SpectrumAnalyser::analyse (const std::vector<float>& ring, std::vector<floa
     }
 }
 
+SpectrumAnalyser::Reading SpectrumAnalyser::readingAt (int bins, float f) const noexcept
+{
+    const int last = bins - 1;
+    const float b = (float) ((double) fftSize / sampleRate);
+    const float c = juce::jlimit (0.0f, (float) (last - 1), f * b);
+
+    Reading r;
+    r.lo = juce::jlimit (0, last, (int) std::floor (f * bandLow * b));
+    const int hi = (int) std::ceil (f * bandHigh * b);
+    r.hi = hi < r.lo ? r.lo : std::min (hi, last);
+    r.averaged = r.hi - r.lo > 2;
+    r.m = (int) c;
+    r.frac = c - (float) r.m;
+    return r;
+}
+
+float SpectrumAnalyser::powerOf (float levelDb) noexcept
+{
+    // 10^(dB / 10) through exp, which costs far less than pow on every bin of every pixel.
+    constexpr float dbToLogPower = 0.23025851f; // ln 10 / 10
+    return std::exp (levelDb * dbToLogPower);
+}
+
+float SpectrumAnalyser::averagedLevel (double powerSum, int count) noexcept
+{
+    return (float) (10.0 * std::log10 (std::max (powerSum / (double) count, 1e-12)));
+}
+
 float SpectrumAnalyser::levelAt (const std::vector<float>& spectrum, float f) const noexcept
 {
     // After a resolution change the engine stays until the next push re-prepares it at rate 0: silent.
     if (fft == nullptr || ! (sampleRate > 0.0) || spectrum.size() < 2)
         return silentDb;
 
-    const int last = (int) spectrum.size() - 1;
-    const float b = (float) ((double) fftSize / sampleRate);
-    const float c = juce::jlimit (0.0f, (float) (last - 1), f * b);
-
-    const int lo = juce::jlimit (0, last, (int) std::floor (f * bandLow * b));
-    int hi = (int) std::ceil (f * bandHigh * b);
-    hi = hi < lo ? lo : std::min (hi, last);
-
-    if (hi - lo > 2)
+    const auto r = readingAt ((int) spectrum.size(), f);
+    if (r.averaged)
     {
-        // 10^(dB / 10) through exp, which costs far less than pow on every bin of every pixel.
-        constexpr float dbToLogPower = 0.23025851f; // ln 10 / 10
         double sum = 0.0;
-        for (int k = lo; k <= hi; ++k)
-            sum += (double) std::exp (spectrum[(size_t) k] * dbToLogPower);
-        return (float) (10.0 * std::log10 (std::max (sum / (double) (hi - lo + 1), 1e-12)));
+        for (int k = r.lo; k <= r.hi; ++k)
+            sum += (double) powerOf (spectrum[(size_t) k]);
+        return averagedLevel (sum, r.hi - r.lo + 1);
     }
-
-    const int m = (int) c;
-    return spectrum[(size_t) m] + (spectrum[(size_t) m + 1] - spectrum[(size_t) m]) * (c - (float) m);
+    return spectrum[(size_t) r.m] + (spectrum[(size_t) r.m + 1] - spectrum[(size_t) r.m]) * r.frac;
 }
 
 void SpectrumAnalyser::showViewMenu (juce::Component& owner, juce::Rectangle<float> area)

@@ -26,6 +26,23 @@ public:
     /** The level of spectrum (inputSpectrum or outputSpectrum) at a frequency, in dB; -120 while unprepared. */
     float levelAt (const std::vector<float>& spectrum, float frequencyHz) const noexcept;
 
+    /** Where levelAt reads a spectrum of bins bins (at least 2) at a frequency: the mean power of bins lo
+        to hi when averaged, else bin m and the next, frac of the way. */
+    struct Reading
+    {
+        int lo = 0, hi = 0, m = 0;
+        float frac = 0.0f;
+        bool averaged = false;
+    };
+    Reading readingAt (int bins, float frequencyHz) const noexcept;
+
+    /** The level of bins whose 10^(dB / 10) are summed in powerSum, as levelAt averages them. */
+    static float averagedLevel (double powerSum, int count) noexcept;
+    /** 10^(dB / 10), as levelAt sums it. */
+    static float powerOf (float levelDb) noexcept;
+    /** The level levelAt gives while unprepared. */
+    static constexpr float silentDb = -120.0f;
+
     /** Clears spectra and rings. */
     void reset();
 

@@ -8,8 +8,8 @@ namespace quorvel::ui
 {
 
 /** Reads a spectrum at every pixel column of a view at once, with exactly levelAt's result: the
-    columns' frequencies and bins are found once per view, the bins' powers once per spectrum, so a
-    frame costs one short sum per column. Message thread only. */
+    columns' bins are found once per view, the bins' powers once per spectrum, so a frame costs one
+    short sum per column. One reader per spectrum shown; message thread only. */
 class SpectrumColumns
 {
 public:
@@ -17,26 +17,31 @@ public:
     void read (const SpectrumAnalyser& analyser, const std::vector<float>& spectrum, float loHz, float hiHz, float width,
                int n, std::vector<float>& levels);
 
-private:
-    struct Column
-    {
-        int lo = 0, hi = 0, m = 0;
-        float frac = 0.0f;
-        bool averaged = false;
-    };
+    /** levels[i] = analyser.levelAt (spectrum, hz[i]) for every column's frequency. */
+    void readAt (const SpectrumAnalyser& analyser, const std::vector<float>& spectrum, const std::vector<float>& hz,
+                 std::vector<float>& levels);
 
-    struct Key
+private:
+    struct View
     {
         float loHz = 0.0f, hiHz = 0.0f, width = 0.0f;
-        int n = -1, fftSize = 0, bins = 0;
-        double sampleRate = 0.0;
-        bool operator== (const Key& o) const noexcept;
+        int n = -1;
+        bool operator== (const View& o) const noexcept;
     };
 
-    void layOut (const Key& key);
+    struct Bins
+    {
+        int fftSize = 0, count = 0;
+        double sampleRate = 0.0;
+        bool operator== (const Bins& o) const noexcept;
+    };
 
-    Key key;
-    std::vector<Column> columns;
+    View view;
+    std::vector<float> viewHz;
+
+    Bins bins;
+    std::vector<float> laidOutHz;
+    std::vector<SpectrumAnalyser::Reading> columns;
     std::vector<float> power;
     /** The spectrum last read and its levels, returned again while neither changes. */
     std::vector<float> lastSpectrum, lastLevels;

@@ -1,6 +1,5 @@
 #include "UiTestSupport.h"
 
-#include "ui/graph/ColumnLevels.h"
 #include "ui/graph/DeviceLayer.h"
 #include "ui/graph/GraphRepaint.h"
 #include "ui/graph/ColumnTraceDamage.h"
@@ -13,46 +12,6 @@ namespace quorvel::ui
 {
 namespace
 {
-std::vector<float> logColumns (int n)
-{
-    std::vector<float> hz;
-    for (int i = 0; i < n; ++i)
-        hz.push_back (20.0f * std::pow (1000.0f, (float) i / (float) (n - 1)));
-    return hz;
-}
-
-TEST (ColumnLevels, ReadsEveryColumnAsTheAnalyserDoesAtEachResolution)
-{
-    for (const int resolution : { 0, 1, 2 })
-    {
-        SCOPED_TRACE (resolution);
-        SpectrumAnalyser analyser;
-        analyser.resolution = resolution;
-        analyser.prepare (48000.0);
-        juce::Random random (7);
-        // Levels from silence to full scale, with bins far below the rest, as after a hit.
-        for (size_t k = 0; k < analyser.inputSpectrum.size(); ++k)
-            analyser.inputSpectrum[k] = k % 97 == 0 ? -120.0f : -100.0f * random.nextFloat();
-
-        const auto hz = logColumns (949);
-        std::vector<float> levels;
-        ColumnLevels columns;
-        columns.compute (analyser, analyser.inputSpectrum, hz, levels);
-        ASSERT_EQ (levels.size(), hz.size());
-        for (size_t i = 0; i < hz.size(); ++i)
-            ASSERT_NEAR (levels[i], analyser.levelAt (analyser.inputSpectrum, hz[i]), 1.0e-4f) << hz[i] << " Hz";
-    }
-}
-
-TEST (ColumnLevels, AnUnpreparedAnalyserReadsSilence)
-{
-    const SpectrumAnalyser analyser;
-    std::vector<float> levels;
-    ColumnLevels columns;
-    columns.compute (analyser, analyser.inputSpectrum, logColumns (5), levels);
-    EXPECT_EQ (levels, std::vector<float> (5, -120.0f));
-}
-
 TEST (FrameRepaint, TheWholeGraphWhenAnythingBesidesTheSpectraChangedThePlotForTheSpectraAloneElseNothing)
 {
     struct Case { bool overlay, animating, spectra; FrameRepaint expected; } cases[] = {

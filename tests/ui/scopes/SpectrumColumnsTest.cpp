@@ -78,5 +78,45 @@ TEST (SpectrumColumns, ANewSpectrumOrViewIsReadAfreshAndAnUnpreparedAnalyserRead
     expectRead (200.0f, 2000.0f);
 }
 
+std::vector<float> logColumns (int n)
+{
+    std::vector<float> hz;
+    for (int i = 0; i < n; ++i)
+        hz.push_back (20.0f * std::pow (1000.0f, (float) i / (float) (n - 1)));
+    return hz;
+}
+
+TEST (SpectrumColumns, ColumnsAtAnyFrequenciesReadExactlyWhatLevelAtReadsAtEachResolution)
+{
+    for (const int resolution : { 0, 1, 2 })
+    {
+        SCOPED_TRACE (resolution);
+        SpectrumAnalyser analyser;
+        analyser.resolution = resolution;
+        analyser.prepare (48000.0);
+        juce::Random random (7);
+        // Levels from silence to full scale, with bins far below the rest, as after a hit.
+        for (size_t k = 0; k < analyser.inputSpectrum.size(); ++k)
+            analyser.inputSpectrum[k] = k % 97 == 0 ? -120.0f : -100.0f * random.nextFloat();
+
+        const auto hz = logColumns (949);
+        std::vector<float> levels;
+        SpectrumColumns columns;
+        columns.readAt (analyser, analyser.inputSpectrum, hz, levels);
+        ASSERT_EQ (levels.size(), hz.size());
+        for (size_t i = 0; i < hz.size(); ++i)
+            ASSERT_EQ (levels[i], analyser.levelAt (analyser.inputSpectrum, hz[i])) << hz[i] << " Hz";
+    }
+}
+
+TEST (SpectrumColumns, ColumnsAtAnyFrequenciesReadSilenceFromAnUnpreparedAnalyser)
+{
+    const SpectrumAnalyser analyser;
+    std::vector<float> levels;
+    SpectrumColumns columns;
+    columns.readAt (analyser, analyser.inputSpectrum, logColumns (5), levels);
+    EXPECT_EQ (levels, std::vector<float> (5, -120.0f));
+}
+
 } // namespace
 } // namespace quorvel::ui
