@@ -143,6 +143,38 @@ namespace autoGainPass
         }
     }
 
+    /** The body of both forms of a pass, around the two weightings side by side that sumSquaresOfTwo
+        runs (KWeightingFilter::sumSquaresOfTwo's arguments). */
+    template <typename SumSquaresOfTwo>
+    void passWith (SumSquaresOfTwo&& sumSquaresOfTwo, KWeightingFilter& inputWeighting,
+                   const juce::AudioBuffer<float>& input, KWeightingFilter& outputWeighting,
+                   const juce::AudioBuffer<float>& output, int start, int length, const float* peaks, HitFinder& finder,
+                   double* outputSums) noexcept
+    {
+        const Weighted in (input, start), out (output, start);
+        // A copy of its own, which no store through outputSums can reach, stays in registers.
+        HitFinder local = finder;
+        const auto weigh = [&] (auto&& takeInput, auto&& takeOutput) noexcept
+        {
+            sumSquaresOfTwo (inputWeighting, in.inputs, in.channels, outputWeighting, out.inputs, out.channels, length,
+                             takeInput, takeOutput);
+        };
+        constexpr int weighted = KWeightingFilter::maxChannels;
+        if (input.getNumChannels() <= weighted && output.getNumChannels() <= weighted)
+        {
+            // Without the loops over further channels, whose registers the finder needs.
+            weigh ([&] (int j, double sum) noexcept { local.take (j, sum, peaks[j]); },
+                   [&] (int j, double sum) noexcept { outputSums[j] = sum; });
+        }
+        else
+        {
+            const Unweighted inRest (input, start), outRest (output, start);
+            weigh ([&] (int j, double sum) noexcept { local.take (j, inRest (j, sum), peaks[j]); },
+                   [&] (int j, double sum) noexcept { outputSums[j] = outRest (j, sum); });
+        }
+        finder = local;
+    }
+
     /** One chunk of the analysis: the input's and the output's weighting side by side, each input sample
         to the finder with its peak, each output sum into outputSums[j]; the two forms give the same
         numbers. */
