@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/scopes/SpectrumAnalyser.h"
 #include "ui/scopes/SpectrumPicture.h"
 #include "ui/scopes/ViewRange.h"
 
@@ -8,10 +7,6 @@
 
 namespace quorvel::ui
 {
-
-/** The highest y in area that a spectrum trace of the view can reach: the level of the loudest bin,
-    of either spectrum, that levelAt reads for the view's frequencies. */
-float highestSpectrumY (const SpectrumAnalyser& analyser, const ViewRange& view, juce::Rectangle<float> area) noexcept;
 
 /** What a frame must repaint when the traces move from before to after (the same number of points):
     for each strip of points in which either trace moved, the strip from the highest to the lowest point
