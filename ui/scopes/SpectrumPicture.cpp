@@ -153,6 +153,21 @@ void SpectrumPicture::compose (const SpectrumTraces& traces, bool everything)
             prepareRowColours (traces);
     }
 
+    const auto geometry = toDevice (traces);
+    for (int c0 = 0; c0 < w; c0 += columnBlock)
+    {
+        const int c1 = juce::jmin (w, c0 + columnBlock);
+        ColumnWork work[columnBlock];
+        const auto rows = measureColumns (geometry, c0, c1, everything, work);
+        writeRows (geometry, source, target, c0, c1, work, rows);
+    }
+
+    shownTraces = traces;
+    composed = true;
+}
+
+SpectrumPicture::Geometry SpectrumPicture::toDevice (const SpectrumTraces& traces)
+{
     const auto& d = shownDevice;
     const int n = (int) traces.inputY.size();
     const bool withOutput = n > 1 && (int) traces.outputY.size() == n;
@@ -169,125 +184,122 @@ void SpectrumPicture::compose (const SpectrumTraces& traces, bool everything)
             upperY[(size_t) i] = juce::jmin (inY[(size_t) i], outY[(size_t) i]);
         }
     }
+
+    Geometry g;
     const float x0 = d.mat00 * traces.left + d.mat02;
-    const EvenPolyline in { x0, d.mat00, inY.data(), n };
-    const EvenPolyline upper { x0, d.mat00, upperY.data(), withOutput ? n : 0 };
-    const EvenPolyline out { x0, d.mat00, outY.data(), withOutput ? n : 0 };
-    const float bottom = toRow (traces.bottom);
-    const int bottomRow = (int) std::floor (bottom);
-    const float hw = 0.5f * traces.lineWidth * d.mat00;
-    const bool hasArea = n > 1 && traces.showInput;
-    const auto area = traces.areaColour.getPixelARGB();
-    const auto line = traces.lineColour.getPixelARGB();
+    g.in = { x0, d.mat00, inY.data(), n };
+    g.upper = { x0, d.mat00, upperY.data(), withOutput ? n : 0 };
+    g.out = { x0, d.mat00, outY.data(), withOutput ? n : 0 };
+    g.bottom = toRow (traces.bottom);
+    g.bottomRow = (int) std::floor (g.bottom);
+    g.halfWidth = 0.5f * traces.lineWidth * d.mat00;
+    g.withOutput = withOutput;
+    g.hasArea = n > 1 && traces.showInput;
+    g.area = traces.areaColour.getPixelARGB();
+    g.line = traces.lineColour.getPixelARGB();
+    g.firstColumn = n > 1 ? juce::jmax (0, (int) std::floor (x0 - g.halfWidth) - 1) : frame.getWidth();
+    g.endColumn = n > 1 ? juce::jmin (frame.getWidth(), (int) std::ceil (g.in.lastX() + g.halfWidth) + 1) : 0;
+    return g;
+}
 
-    const int firstColumn = n > 1 ? juce::jmax (0, (int) std::floor (x0 - hw) - 1) : w;
-    const int endColumn = n > 1 ? juce::jmin (w, (int) std::ceil (in.lastX() + hw) + 1) : 0;
-    // Columns are measured one by one but written in blocks, row by row: a walk down one column would
-    // touch another cache line and page with every pixel.
-    constexpr int block = 16;
-    struct ColumnWork
+juce::Range<int> SpectrumPicture::measureColumns (const Geometry& g, int c0, int c1, bool everything, ColumnWork* work)
+{
+    const int h = frame.getHeight();
+    const float hw = g.halfWidth;
+    covIn.clear();
+    covUpper.clear();
+    covLine.clear();
+    int rowStart = h, rowEnd = 0;
+    for (int c = c0; c < c1; ++c)
     {
-        juce::Range<int> redo, rows, traced;
-        size_t offset = 0;
-    };
-    for (int c0 = 0; c0 < w; c0 += block)
-    {
-        const int c1 = juce::jmin (w, c0 + block);
-        ColumnWork work[block];
-        covIn.clear();
-        covUpper.clear();
-        covLine.clear();
-        int rowStart = h, rowEnd = 0;
-        for (int c = c0; c < c1; ++c)
+        auto& col = work[c - c0];
+        if (c >= g.firstColumn && c < g.endColumn)
         {
-            auto& col = work[c - c0];
-            if (c >= firstColumn && c < endColumn)
-            {
-                // The stroke reaches hw beyond its points, sideways and up and down.
-                auto span = columnSpan (in, c, hw);
-                if (withOutput)
-                    span = span.getUnionWith (columnSpan (out, c, hw));
-                col.rows = { juce::jmax (0, (int) std::floor (span.getStart() - hw)),
-                             juce::jmin (h, (int) std::ceil (span.getEnd() + hw)) };
-                if (col.rows.isEmpty())
-                    col.rows = {};
-            }
-
-            const auto& before = drawnRows[(size_t) c];
-            // Below the traces a column is filled to the bottom: a new picture draws all of it once.
-            col.redo = everything ? (col.rows.isEmpty() ? col.rows : col.rows.withEnd (h))
-                                  : before.isEmpty() ? col.rows : col.rows.isEmpty() ? before : before.getUnionWith (col.rows);
-            drawnRows[(size_t) c] = col.rows;
-            if (col.redo.isEmpty())
-                continue;
-            rowStart = juce::jmin (rowStart, col.redo.getStart());
-            rowEnd = juce::jmax (rowEnd, col.redo.getEnd());
-
-            // Coverage only where the traces are; above them the static layer, below them the full area.
-            col.traced = col.redo.getIntersectionWith (col.rows);
-            col.offset = covIn.size();
-            const int r0 = col.traced.getStart(), count = col.traced.getLength();
-            covIn.resize (col.offset + (size_t) count, 0.0f);
-            covUpper.resize (col.offset + (size_t) count, 0.0f);
-            covLine.resize (col.offset + (size_t) count, 0.0f);
-            if (count > 0)
-            {
-                addCoverageBelow (in, bottom, c, r0, r0 + count, covIn.data() + col.offset);
-                if (withOutput)
-                {
-                    addCoverageBelow (upper, bottom, c, r0, r0 + count, covUpper.data() + col.offset);
-                    addStrokeCoverage (out, hw, c, r0, r0 + count, covLine.data() + col.offset);
-                }
-            }
+            // The stroke reaches hw beyond its points, sideways and up and down.
+            auto span = columnSpan (g.in, c, hw);
+            if (g.withOutput)
+                span = span.getUnionWith (columnSpan (g.out, c, hw));
+            col.rows = { juce::jmax (0, (int) std::floor (span.getStart() - hw)), juce::jmin (h, (int) std::ceil (span.getEnd() + hw)) };
+            if (col.rows.isEmpty())
+                col.rows = {};
         }
 
-        for (int r = rowStart; r < rowEnd; ++r)
+        const auto& before = drawnRows[(size_t) c];
+        // Below the traces a column is filled to the bottom: a new picture draws all of it once.
+        col.redo = everything ? (col.rows.isEmpty() ? col.rows : col.rows.withEnd (h))
+                              : before.isEmpty() ? col.rows : col.rows.isEmpty() ? before : before.getUnionWith (col.rows);
+        drawnRows[(size_t) c] = col.rows;
+        if (col.redo.isEmpty())
+            continue;
+        rowStart = juce::jmin (rowStart, col.redo.getStart());
+        rowEnd = juce::jmax (rowEnd, col.redo.getEnd());
+
+        // Coverage only where the traces are; above them the static layer, below them the full area.
+        col.traced = col.redo.getIntersectionWith (col.rows);
+        col.offset = covIn.size();
+        const int r0 = col.traced.getStart(), count = col.traced.getLength();
+        covIn.resize (col.offset + (size_t) count, 0.0f);
+        covUpper.resize (col.offset + (size_t) count, 0.0f);
+        covLine.resize (col.offset + (size_t) count, 0.0f);
+        if (count > 0)
         {
-            const auto* sourceRow = reinterpret_cast<const juce::PixelARGB*> (source.getLinePointer (r));
-            auto* targetRow = reinterpret_cast<juce::PixelARGB*> (target.getLinePointer (r));
-            for (int c = c0; c < c1; ++c)
+            addCoverageBelow (g.in, g.bottom, c, r0, r0 + count, covIn.data() + col.offset);
+            if (g.withOutput)
             {
-                const auto& col = work[c - c0];
-                if (! col.redo.contains (r))
-                    continue;
-                auto p = sourceRow[c];
-                if (col.traced.contains (r))
-                {
-                    const size_t k = col.offset + (size_t) (r - col.traced.getStart());
-                    if (hasArea)
-                    {
-                        const int level = coverageLevel (covIn[k]);
-                        if (r == bottomRow)
-                            blendRunPixel (p, area, level);
-                        else
-                            blendPixel (p, area, level);
-                    }
-                    if (withOutput)
-                    {
-                        blendPixel (p, rowColours[(size_t) r], coverageLevel (covUpper[k] - covIn[k]));
-                        blendPixel (p, line, coverageLevel (covLine[k]));
-                    }
-                }
-                else if (r >= col.rows.getEnd() && hasArea)
-                {
-                    float below = 1.0f;
-                    if ((float) c < in.x0 || (float) c + 1.0f > in.lastX() || (float) r + 1.0f > bottom)
-                    {
-                        below = 0.0f;
-                        addCoverageBelow (in, bottom, c, r, r + 1, &below);
-                    }
-                    if (r == bottomRow)
-                        blendRunPixel (p, area, coverageLevel (below));
-                    else
-                        blendPixel (p, area, coverageLevel (below));
-                }
-                targetRow[c] = p;
+                addCoverageBelow (g.upper, g.bottom, c, r0, r0 + count, covUpper.data() + col.offset);
+                addStrokeCoverage (g.out, hw, c, r0, r0 + count, covLine.data() + col.offset);
             }
         }
     }
+    return { rowStart, juce::jmax (rowStart, rowEnd) };
+}
 
-    shownTraces = traces;
-    composed = true;
+void SpectrumPicture::writeRows (const Geometry& g, const juce::Image::BitmapData& source, juce::Image::BitmapData& target,
+                                 int c0, int c1, const ColumnWork* work, juce::Range<int> rows) const
+{
+    for (int r = rows.getStart(); r < rows.getEnd(); ++r)
+    {
+        const auto* sourceRow = reinterpret_cast<const juce::PixelARGB*> (source.getLinePointer (r));
+        auto* targetRow = reinterpret_cast<juce::PixelARGB*> (target.getLinePointer (r));
+        for (int c = c0; c < c1; ++c)
+        {
+            const auto& col = work[c - c0];
+            if (! col.redo.contains (r))
+                continue;
+            auto p = sourceRow[c];
+            if (col.traced.contains (r))
+            {
+                const size_t k = col.offset + (size_t) (r - col.traced.getStart());
+                if (g.hasArea)
+                {
+                    const int level = coverageLevel (covIn[k]);
+                    if (r == g.bottomRow)
+                        blendRunPixel (p, g.area, level);
+                    else
+                        blendPixel (p, g.area, level);
+                }
+                if (g.withOutput)
+                {
+                    blendPixel (p, rowColours[(size_t) r], coverageLevel (covUpper[k] - covIn[k]));
+                    blendPixel (p, g.line, coverageLevel (covLine[k]));
+                }
+            }
+            else if (r >= col.rows.getEnd() && g.hasArea)
+            {
+                float below = 1.0f;
+                if ((float) c < g.in.x0 || (float) c + 1.0f > g.in.lastX() || (float) r + 1.0f > g.bottom)
+                {
+                    below = 0.0f;
+                    addCoverageBelow (g.in, g.bottom, c, r, r + 1, &below);
+                }
+                if (r == g.bottomRow)
+                    blendRunPixel (p, g.area, coverageLevel (below));
+                else
+                    blendPixel (p, g.area, coverageLevel (below));
+            }
+            targetRow[c] = p;
+        }
+    }
 }
 
 } // namespace quorvel::ui

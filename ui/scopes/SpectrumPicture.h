@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/scopes/ColumnCoverage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -41,7 +43,34 @@ public:
 private:
     void redrawStatic (const juce::AffineTransform& device, juce::Point<int> size,
                        const std::function<void (juce::Graphics&)>& paintStatic);
+    /** The traces in device pixels, and what composing them needs. */
+    struct Geometry
+    {
+        EvenPolyline in, upper, out;
+        float bottom = 0.0f, halfWidth = 0.0f;
+        int bottomRow = 0, firstColumn = 0, endColumn = 0;
+        bool withOutput = false, hasArea = false;
+        juce::PixelARGB area, line;
+    };
+
+    /** One column of a block: the rows to rewrite, the rows its traces cover now, and those with
+        coverage measured, from offset on in the coverage buffers. */
+    struct ColumnWork
+    {
+        juce::Range<int> redo, rows, traced;
+        size_t offset = 0;
+    };
+
+    /** Columns are measured one by one but written in blocks, row by row: a walk down one column would
+        touch another cache line and page with every pixel. */
+    static constexpr int columnBlock = 16;
+
     void compose (const SpectrumTraces& traces, bool everything);
+    Geometry toDevice (const SpectrumTraces& traces);
+    /** Measures the columns [c0, c1) into work and returns the rows any of them rewrites. */
+    juce::Range<int> measureColumns (const Geometry& geometry, int c0, int c1, bool everything, ColumnWork* work);
+    void writeRows (const Geometry& geometry, const juce::Image::BitmapData& source, juce::Image::BitmapData& target,
+                    int c0, int c1, const ColumnWork* work, juce::Range<int> rows) const;
     void prepareRowColours (const SpectrumTraces& traces);
 
     juce::Image staticLayer, frame;
@@ -54,7 +83,7 @@ private:
     /** Per device column, the rows [start, end) the last composition drew traces in. */
     std::vector<juce::Range<int>> drawnRows;
     std::vector<juce::PixelARGB> rowColours;
-    std::vector<float> inX, inY, upperY, outY, covIn, covUpper, covLine;
+    std::vector<float> inY, upperY, outY, covIn, covUpper, covLine;
 };
 
 } // namespace quorvel::ui
