@@ -130,7 +130,8 @@ void SpectrumPicture::prepareRowColours (const SpectrumTraces& traces)
     }
     juce::HeapBlock<juce::PixelARGB> table;
     const int entries = gradient.createLookupTable (t, table);
-    juce::RenderingHelpers::GradientPixelIterators::Linear iterator (gradient, t, table, entries);
+    // As the renderer's gradient filler: the iterator's count is the last entry's index, which it may read.
+    juce::RenderingHelpers::GradientPixelIterators::Linear iterator (gradient, t, table, entries - 1);
     rowColours.resize ((size_t) frame.getHeight());
     for (int r = 0; r < frame.getHeight(); ++r)
     {
